@@ -1,0 +1,8 @@
+// Index format files.
+#pragma once
+
+#include <string>
+
+// Reads the index format file `name` whole into `format`; fatal when the
+// file is missing or the format is invalid.
+void get_index(std::string& format, const char* name);

@@ -1,0 +1,21 @@
+// 16-bit integer arithmetic of the data model.
+//
+// Every integer of the tune and index data is a 16-bit signed value: numbers
+// read from text and the arithmetic done on them wrap as such a value does
+// ("X:40000" is tune -25536). These helpers make that wrap deliberate.
+#pragma once
+
+#include <cstdint>
+
+// The 16-bit signed value that `v` wraps to.
+inline int16_t wrap16(long long v) {
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long long>(v)));
+}
+
+// Reads a decimal number as "%d" does into a 16-bit int: leading white space,
+// an optional sign, then digits. Returns false, leaving `out` unchanged, when
+// no digit follows. On success `p` is moved past the digits.
+bool scan_int16(const char*& p, int16_t& out);
+
+// The number at the start of `s` as by "%d", or `fallback` when there is none.
+int16_t read_int16(const char* s, int16_t fallback = 0);

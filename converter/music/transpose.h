@@ -1,0 +1,30 @@
+// Transposition state and the transposed ABC output "transpose.abc".
+//
+// `offset` moves every note letter by diatonic steps; `transpose` moves the
+// key signature along the circle of fifths. Both are 0 unless option -t or
+// the per-tune prompts set them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/output_file.h"
+
+struct TransposeState {
+  int16_t offset = 0;     // diatonic steps added to every note letter; per run or tune
+  int16_t transpose = 0;  // fifths added to the key signature; per run or tune
+  int16_t nblanks = 0;    // empty lines written since the last copied line; per file
+  OutputFile Trans;       // "transpose.abc", opened by option -t
+};
+
+extern TransposeState trans_state;
+
+// Sets `offset` and `transpose` from "^n" (up) or "_n" (down), n being 2, 4,
+// 5 or 8; any other number is fatal "transpose interval not recognised".
+void interval(const std::string& s);
+
+// Writes a whole line unchanged to the transposed output; `nblanks` = 0.
+void output_transline(const std::string& s);
+
+// Opens "transpose.abc" for the run.
+void open_transposed_output();

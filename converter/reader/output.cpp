@@ -1,0 +1,3 @@
+#include "converter/reader/output.h"
+
+Output output;
