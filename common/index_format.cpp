@@ -12,3 +12,8 @@ void get_index(std::string& format, const char* name) {
   while ((c = std::getc(in)) != EOF && format.size() < 998) format.push_back(static_cast<char>(c));
   std::fclose(in);
 }
+
+// Placeholder until the record layout exists: the title alone.
+void put_record(const std::string&, std::FILE* out, const Record& entry) {
+  if (out != nullptr) std::fprintf(out, "%s\n", entry.field('T').c_str());
+}

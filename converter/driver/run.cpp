@@ -6,12 +6,14 @@
 #include "common/int16.h"
 #include "common/index_format.h"
 #include "converter/driver/driver.h"
+#include "converter/driver/header.h"
 #include "converter/driver/index_output.h"
 #include "converter/driver/log.h"
 #include "converter/driver/text.h"
 #include "converter/music/transpose.h"
 #include "converter/reader/input.h"
 #include "converter/reader/output.h"
+#include "converter/reader/scanner.h"
 #include "converter/tex/output.h"
 
 DriverState driver;
@@ -20,15 +22,6 @@ namespace {
 
 bool starts_with(const std::string& s, const char* prefix) {
   return s.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
-// Transposition amounts beyond two octaves of fifths or steps are refused:
-// the accidental arithmetic stops counting sevens beyond them.
-void check_transposition_range() {
-  if (trans_state.transpose < -14 || trans_state.transpose > 14 || trans_state.offset < -14 ||
-      trans_state.offset > 14) {
-    g_error("transpose interval not recognised");
-  }
 }
 
 // The -t forms: plain -t asks for each tune; -t:^n, -t:_n and -t:a:b fix the
@@ -233,6 +226,13 @@ void run_morvalen(int argc, char** argv) {
   std::printf("\n");
   if (driver.f == 'm') close_TeX();
   write_total_log_line();
+}
+
+void process_tune() {
+  read_header();
+  process_abc(header.title, header.titles, &driver.entry, header.key_comment,
+              driver.entry.bars, driver.output, driver.nbars);
+  if (driver.f == 'i') write_index_records();
 }
 
 bool close_outputs() {

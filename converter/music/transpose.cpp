@@ -27,6 +27,13 @@ void interval(const std::string& s) {
   trans_state.transpose = static_cast<int16_t>(transpose);
 }
 
+void check_transposition_range() {
+  if (trans_state.transpose < -14 || trans_state.transpose > 14 || trans_state.offset < -14 ||
+      trans_state.offset > 14) {
+    g_error("transpose interval not recognised");
+  }
+}
+
 void output_transline(const std::string& s) {
   if (std::FILE* out = trans_state.Trans.get()) std::fputs(s.c_str(), out);
   trans_state.nblanks = 0;

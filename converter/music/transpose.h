@@ -23,6 +23,11 @@ extern TransposeState trans_state;
 // 5 or 8; any other number is fatal "transpose interval not recognised".
 void interval(const std::string& s);
 
+// Refuses transposition amounts beyond two octaves of fifths or steps, where
+// the accidental arithmetic stops counting sevens: fatal
+// "transpose interval not recognised".
+void check_transposition_range();
+
 // Writes a whole line unchanged to the transposed output; `nblanks` = 0.
 void output_transline(const std::string& s);
 

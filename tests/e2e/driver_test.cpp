@@ -91,9 +91,9 @@ TEST(Driver, SettingsLineNotRecognised) {
 TEST(Driver, TeXLinesPassThrough) {
   const char* file =
       "\\input extra % my macros\n"
-      "X:1\nT:A\nK:C\nC|\n\\inside\n\n"
-      "X:2\nT:B\nK:C\nC|\n\\skipped\n\n";
-  RunResult r = run_morvalen({"\\hsize=10cm", "t.abc:1"}, {{"t.abc", file}});
+      "X:1\nT:A\nK:C\nC|\n\\skipped\n\n"
+      "X:2\nT:B\nK:C\nC|\n\\skipped too\n\n";
+  RunResult r = run_morvalen({"\\hsize=10cm", "t.abc:5"}, {{"t.abc", file}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.files["music.tex"], std::string(kPreambleMusicTeX) +
                                       "\\hsize=10cm%\n\\input extra%\n\\end%\n");
