@@ -36,6 +36,19 @@ constexpr int16_t CHORD_NOTE = -1;  // second and later notes of a chord
 constexpr int16_t REST = -1;
 constexpr int16_t NO_PITCH = 0;
 
+// The ABC spelling of each staff position; positions below "C," have none.
+constexpr int N_NOTES = 37;
+inline constexpr const char* Notes[N_NOTES] = {
+    "",   "",   "",   "",   "",   "",   "",   "",   "",                  // 0 to 8
+    "C,", "D,", "E,", "F,", "G,", "A,", "B,",                          // 9 to 15
+    "C",  "D",  "E",  "F",  "G",  "A",  "B",                           // 16 to 22
+    "c",  "d",  "e",  "f",  "g",  "a",  "b",                           // 23 to 29
+    "c'", "d'", "e'", "f'", "g'", "a'", "b'",                          // 30 to 36
+};
+
+// The spelling of pitch `p`, or "" for a position that has none.
+inline const char* note_name(int p) { return (p >= 0 && p < N_NOTES) ? Notes[p] : ""; }
+
 // Note.iaccidental
 constexpr int16_t NO_ACCIDENTAL = 0;
 constexpr int16_t DOUBLE_FLAT = 1;
