@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "converter/music/transpose.h"
 #include "tests/converter/reader_fixture.h"
 
@@ -37,7 +39,8 @@ class TransposeHooksTest : public testing::Test {
     return text.str();
   }
 
-  std::string path_ = testing::TempDir() + "transpose_hooks_test.abc";
+  // One file per process: ctest runs tests side by side.
+  std::string path_ = testing::TempDir() + "transpose_hooks_" + std::to_string(getpid()) + ".abc";
 };
 
 TEST_F(TransposeHooksTest, AccidentalsUpAndDownATone) {
