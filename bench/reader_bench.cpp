@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
   }
   auto end = std::chrono::steady_clock::now();
   double ms = std::chrono::duration<double, std::milli>(end - begin).count();
-  std::printf("%s: %ld tunes, %ld symbols, %.1f ms (%.3f us per symbol)\n", argv[1], tunes,
-              symbols_read, ms, symbols_read ? 1000.0 * ms / symbols_read : 0.0);
+  std::printf("%s: %ld tunes, %ld symbols, %.1f ms (%.3f us per symbol)\n", argv[1],
+              tunes, symbols_read, ms, symbols_read ? 1000.0 * ms / symbols_read : 0.0);
   closeIn();
   return 0;
 }

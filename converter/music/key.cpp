@@ -24,10 +24,13 @@ struct Mode {
   int16_t change;    // added to the number of sharps
 };
 
-constexpr Mode kModes[] = {{"Lyd", 1},  {"Maj", 0},  {"Ion", 0},  {"Mix", -1}, {"Dor", -2},
-                           {"Min", -3}, {"Aeo", -3}, {"Phr", -4}, {"Loc", -5}};
+constexpr Mode kModes[] = {{"Lyd", 1},  {"Maj", 0},  {"Ion", 0},
+                           {"Mix", -1}, {"Dor", -2}, {"Min", -3},
+                           {"Aeo", -3}, {"Phr", -4}, {"Loc", -5}};
 
-bool transposing() { return trans_state.transpose != 0 || trans_state.offset != 0; }
+bool transposing() {
+  return trans_state.transpose != 0 || trans_state.offset != 0;
+}
 
 void write_trans(const char* text) {
   if (!transposing()) return;
@@ -174,7 +177,8 @@ void sharps_flats(Field* key) {
     return;
   }
   ignore_space(s, &i);
-  if (s[i] >= '0' && s[i] <= '9' && s[i + 1] == '&' && s[i + 2] >= '0' && s[i + 2] <= '9') {
+  if (s[i] >= '0' && s[i] <= '9' && s[i + 1] == '&' && s[i + 2] >= '0' &&
+      s[i + 2] <= '9') {
     key_state.bass = static_cast<int16_t>(s[i] - '0');
     key_state.treble = static_cast<int16_t>(s[i + 2] - '0');
     for (int k = 0; k < 3; ++k) write_trans_char(s[i + k]);
@@ -186,7 +190,8 @@ void sharps_flats(Field* key) {
   while (s[i] != '\n' && s[i] != '\0') {
     ignore_space(s, &i);
     if (s[i] == '\0') break;
-    if ((s[i] == '_' || s[i] == '=' || s[i] == '^') && s[i + 1] != '\0') read_accidental(s, &i);
+    if ((s[i] == '_' || s[i] == '=' || s[i] == '^') && s[i + 1] != '\0')
+      read_accidental(s, &i);
     ++i;
   }
   key->info1 = static_cast<int16_t>(s_f + trans_state.transpose);

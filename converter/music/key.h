@@ -13,8 +13,8 @@
 
 // Key state of the current tune, set by every key field.
 struct KeyState {
-  int16_t bass = 0;    // number of bass staves (0 to 9)
-  int16_t treble = 0;  // number of treble staves (0 to 9)
+  int16_t bass = 0;                    // number of bass staves (0 to 9)
+  int16_t treble = 0;                  // number of treble staves (0 to 9)
   int16_t global_accidentals[7] = {};  // accidental code by letter, a = 0 ... g = 6
 };
 

@@ -37,7 +37,8 @@ void output_transline(const std::string& s) {
 }
 
 void open_transposed_output() {
-  if (!trans_state.Trans.open("transpose.abc")) g_error("cannot open file %s", "transpose.abc");
+  if (!trans_state.Trans.open("transpose.abc"))
+    g_error("cannot open file %s", "transpose.abc");
 }
 
 namespace {
@@ -49,7 +50,9 @@ void write_trans(const char* text, size_t length) {
   if (std::FILE* out = trans_state.Trans.get()) std::fwrite(text, 1, length, out);
 }
 
-void write_trans(const char* text) { write_trans(text, std::strlen(text)); }
+void write_trans(const char* text) {
+  write_trans(text, std::strlen(text));
+}
 
 }  // namespace
 

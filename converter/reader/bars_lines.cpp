@@ -15,7 +15,9 @@ BarState bar_state;
 
 namespace {
 
-bool numbers_bars(int bar_type) { return bar_type == SINGLE_BAR || bar_type == FIRST_ENDING; }
+bool numbers_bars(int bar_type) {
+  return bar_type == SINGLE_BAR || bar_type == FIRST_ENDING;
+}
 
 // Measures the bar that the bar line of `bar_type` closes, warns about its
 // length and moves its captured text into the opening bars.
@@ -24,7 +26,8 @@ void account_bar(int bar_type) {
   const frac total_frac = b.fbar_total;
   // A denominator that the 16-bit arithmetic has run to 0 measures nothing.
   if (total_frac.d == 0) abc_error("non-integer bar length");
-  if (b.bar_no != 0 && total_frac.n % total_frac.d != 0) abc_error("non-integer bar length");
+  if (b.bar_no != 0 && total_frac.n % total_frac.d != 0)
+    abc_error("non-integer bar length");
   int total = total_frac.n / total_frac.d;
   int bar_length = meter_state.bar_length;
   if (b.bar_no == 0 && total == bar_length) {
@@ -47,7 +50,9 @@ void account_bar(int bar_type) {
 
 }  // namespace
 
-void reset_bars() { bar_state = BarState{}; }
+void reset_bars() {
+  bar_state = BarState{};
+}
 
 void process_bar(int bar_type) {
   end_beam();
@@ -56,7 +61,8 @@ void process_bar(int bar_type) {
   output_transpose();
   save_two_bars();
   BarState& b = bar_state;
-  if (b.fbar_total.n >= 0 && key_state.bass + key_state.treble == 1) account_bar(bar_type);
+  if (b.fbar_total.n >= 0 && key_state.bass + key_state.treble == 1)
+    account_bar(bar_type);
   b.fbar_total = frac{0, 1};
   if (b.bar_no > 2) output.nbars = 0;
   Barline& bar = symbols.current->u.bar;

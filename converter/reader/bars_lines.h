@@ -11,10 +11,10 @@
 // start of every tune, and the scanner restarts `fbar_total` and `bar_no` on
 // every line.
 struct BarState {
-  frac fbar_total = {0, 1};       // summed shares of the notes since the last bar line or line start
-  int16_t bar_no = 0;             // number of the current bar within the input line
-  Barline* bar_start = nullptr;   // the bar line that opened the current bar
-  int16_t continuation = 0;       // 1 once the music line has met a continuation backslash
+  frac fbar_total = {0, 1};  // shares of the notes since the last bar line or line start
+  int16_t bar_no = 0;        // number of the current bar within the input line
+  Barline* bar_start = nullptr;  // the bar line that opened the current bar
+  int16_t continuation = 0;      // 1 once the music line has met a continuation backslash
 };
 
 extern BarState bar_state;

@@ -32,7 +32,9 @@ bool group_goes_on(const Note* beam, const Symbol* unit_first, const Symbol* las
 
 }  // namespace
 
-void reset_beam() { beam_state = BeamState{}; }
+void reset_beam() {
+  beam_state = BeamState{};
+}
 
 void end_beam() {
   BeamState& b = beam_state;

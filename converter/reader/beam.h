@@ -15,7 +15,8 @@
 struct BeamState {
   int16_t n_notes = 0;         // notes read into the current beam; 0 after end_beam
   Note* beam_start = nullptr;  // the note that started the current beam
-  int16_t beam_length = 0;     // lengths of ordinary notes outside tuplets; 0 after end_beam and bar lines
+  int16_t beam_length =
+      0;  // lengths of ordinary notes outside tuplets; 0 after end_beam and bar lines
 };
 
 extern BeamState beam_state;

@@ -24,11 +24,15 @@ int16_t read_count(const char* s, int& i) {
   return static_cast<int16_t>(value);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
-void reset_chords_slurs() { chord_state = ChordSlurState{}; }
+void reset_chords_slurs() {
+  chord_state = ChordSlurState{};
+}
 
 bool count_tuplet_note(Note* n) {
   ChordSlurState& c = chord_state;
@@ -73,7 +77,8 @@ void process_close_chord() {
 }
 
 void process_open_close_chord() {
-  if (!settings.old_chords) abc_error("++ syntax obsolete; use [] or change settings file");
+  if (!settings.old_chords)
+    abc_error("++ syntax obsolete; use [] or change settings file");
   if (syntax.env[IN_CHORD] != 0) {
     process_close_chord();
   } else {
@@ -111,7 +116,8 @@ void process_close_slur() {
 }
 
 void process_open_close_slur() {
-  if (!settings.old_slurs) abc_error("ss syntax obsolete; use () or change settings file");
+  if (!settings.old_slurs)
+    abc_error("ss syntax obsolete; use () or change settings file");
   open_note();
   check_syntax(TOK_OPEN_SLUR);
   output_transpose();
@@ -146,10 +152,22 @@ void process_tuplet(const char* s) {
   if (i != syntax.token_length - 1) abc_error("in tuplet");
   if (q == -1) {
     switch (p) {
-      case 2: case 4: case 8: q = 3; break;
-      case 3: case 6: q = 2; break;
-      case 5: case 7: case 9: q = meter_state.compound_time ? 3 : 2; break;
-      default: abc_error("tuplet not recognised");
+      case 2:
+      case 4:
+      case 8:
+        q = 3;
+        break;
+      case 3:
+      case 6:
+        q = 2;
+        break;
+      case 5:
+      case 7:
+      case 9:
+        q = meter_state.compound_time ? 3 : 2;
+        break;
+      default:
+        abc_error("tuplet not recognised");
     }
   }
   if (r == -1) r = p;

@@ -10,11 +10,11 @@
 // Chord, slur and tuplet state; reset by `reset_chords_slurs` at the start
 // of every tune.
 struct ChordSlurState {
-  Note* chord_root = nullptr;       // first note of the open chord; null outside chords
-  int16_t in_old_slur = 0;          // 1 between the two signs of an obsolete slur
-  frac tuplet_fraction = {1, 1};    // q/p: how the open tuplet's notes count in the bar
-  int16_t tuplet_n_notes = 0;       // r: notes the open tuplet covers
-  int16_t tuplet_note_no = 0;       // the tuplet's notes counted so far
+  Note* chord_root = nullptr;     // first note of the open chord; null outside chords
+  int16_t in_old_slur = 0;        // 1 between the two signs of an obsolete slur
+  frac tuplet_fraction = {1, 1};  // q/p: how the open tuplet's notes count in the bar
+  int16_t tuplet_n_notes = 0;     // r: notes the open tuplet covers
+  int16_t tuplet_note_no = 0;     // the tuplet's notes counted so far
 };
 
 extern ChordSlurState chord_state;

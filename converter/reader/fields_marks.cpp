@@ -29,7 +29,9 @@ void end_piece_at(Symbol* s) {
 
 }  // namespace
 
-void reset_fields_marks() { field_state = FieldMarkState{}; }
+void reset_fields_marks() {
+  field_state = FieldMarkState{};
+}
 
 void process_field(std::string& str) {
   Symbol* before = symbols.current;
@@ -45,7 +47,10 @@ void process_field(std::string& str) {
   Field& field = symbols.current->u.field;
   field.string = str;
   switch (letter) {
-    case 'E': case 'I': case 'P': case '\\':
+    case 'E':
+    case 'I':
+    case 'P':
+    case '\\':
       break;
     case 'K':
       sharps_flats(&field);
@@ -60,7 +65,8 @@ void process_field(std::string& str) {
     case 'Q':
       field.info1 = meter_state.dnl;
       break;
-    case 'T': case 'W':
+    case 'T':
+    case 'W':
       end_piece_at(before);
       break;
     default:
@@ -112,7 +118,8 @@ void process_accent(char c) {
   check_syntax(TOK_ACCENT);
   output_transpose();
   const Note* root = chord_state.chord_root;
-  if (!syntax.env[IN_GRACE] && (!syntax.env[IN_CHORD] || root == nullptr || root->chord == 0)) {
+  if (!syntax.env[IN_GRACE] &&
+      (!syntax.env[IN_CHORD] || root == nullptr || root->chord == 0)) {
     save_two_bars();
   }
   symbols.note->attributes += c;

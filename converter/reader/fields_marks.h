@@ -9,7 +9,8 @@
 
 // Stave state; reset by `reset_fields_marks` at the start of every tune.
 struct FieldMarkState {
-  int16_t stave = 0;  // stave of the following notes within the bar; 0 after bar lines and "&&"
+  int16_t stave =
+      0;  // stave of the following notes within the bar; 0 after bar lines and "&&"
 };
 
 extern FieldMarkState field_state;

@@ -28,7 +28,9 @@ void capture_if_normal() {
 
 }  // namespace
 
-void reset_notes() { note_state = NoteState{}; }
+void reset_notes() {
+  note_state = NoteState{};
+}
 
 void process_note(int pitch) {
   open_note();
@@ -41,7 +43,8 @@ void process_note(int pitch) {
   if (beam_state.n_notes == 0) beam_state.beam_start = n;
   beam_state.n_notes = wrap16(beam_state.n_notes + 1);
   n->pitch = static_cast<int16_t>(pitch);
-  if (field_state.stave < key_state.bass && pitch != REST) n->pitch = wrap16(n->pitch - 7);
+  if (field_state.stave < key_state.bass && pitch != REST)
+    n->pitch = wrap16(n->pitch - 7);
   int16_t* env = syntax.env;
   n->length = env[IN_GRACE] ? 1 : meter_state.dnl;
   if (env[IN_GRACE]) {
@@ -73,7 +76,8 @@ void process_accidental(int accidental) {
   open_note();
   check_syntax(TOK_ACCIDENTAL);
   const Note* root = chord_state.chord_root;
-  if (!syntax.env[IN_GRACE] && (!syntax.env[IN_CHORD] || root == nullptr || root->chord == 0)) {
+  if (!syntax.env[IN_GRACE] &&
+      (!syntax.env[IN_CHORD] || root == nullptr || root->chord == 0)) {
     save_two_bars();
   }
   symbols.note->iaccidental = static_cast<int16_t>(accidental);

@@ -9,7 +9,8 @@
 
 // Broken-rhythm state; reset by `reset_notes` at the start of every tune.
 struct NoteState {
-  frac broken;  // factor waiting for the next note that is not a grace note; {0, 0} when none
+  frac broken;  // factor waiting for the next note that is not a grace note; {0, 0} when
+                // none
 };
 
 extern NoteState note_state;

@@ -18,8 +18,12 @@
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // The value of the digit run at `p` (its length in `*length`), stopping at
 // the largest 16-bit value so that an overlong number never reads as small.
@@ -58,22 +62,33 @@ int scan_element(const char* p, const char* line_start) {
   const int offset = trans_state.offset;
   int n = 0;
   switch (c) {
-    case 'C': case 'D': case 'E': case 'F': case 'G':
+    case 'C':
+    case 'D':
+    case 'E':
+    case 'F':
+    case 'G':
       process_note(16 + (c - 'C') + offset);
       break;
-    case 'A': case 'B':
+    case 'A':
+    case 'B':
       process_note(21 + (c - 'A') + offset);
       break;
-    case 'c': case 'd': case 'e': case 'f': case 'g':
+    case 'c':
+    case 'd':
+    case 'e':
+    case 'f':
+    case 'g':
       process_note(23 + (c - 'c') + offset);
       break;
-    case 'a': case 'b':
+    case 'a':
+    case 'b':
       process_note(28 + (c - 'a') + offset);
       break;
     case 'z':
       process_note(REST);
       break;
-    case ' ': case '\t': {
+    case ' ':
+    case '\t': {
       while (is_blank(p[n])) ++n;
       if (p[n] == '%' || p[n] == '\n') {
         while (p[n] != '\n' && p[n] != '\0') ++n;
@@ -93,11 +108,25 @@ int scan_element(const char* p, const char* line_start) {
       break;
     case '|':
       switch (p[1]) {
-        case '|': sx.token_length = 2; process_bar(DOUBLE_BAR); break;
-        case ']': sx.token_length = 2; process_bar(THIN_THICK_BAR); break;
-        case ':': sx.token_length = 2; process_bar(START_REPEAT); break;
-        case '1': sx.token_length = 2; process_bar(FIRST_ENDING); break;
-        default: process_bar(SINGLE_BAR); break;
+        case '|':
+          sx.token_length = 2;
+          process_bar(DOUBLE_BAR);
+          break;
+        case ']':
+          sx.token_length = 2;
+          process_bar(THIN_THICK_BAR);
+          break;
+        case ':':
+          sx.token_length = 2;
+          process_bar(START_REPEAT);
+          break;
+        case '1':
+          sx.token_length = 2;
+          process_bar(FIRST_ENDING);
+          break;
+        default:
+          process_bar(SINGLE_BAR);
+          break;
       }
       break;
     case ':':
@@ -128,7 +157,14 @@ int scan_element(const char* p, const char* line_start) {
     case ']':
       process_close_chord();
       break;
-    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': {
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8': {
       int value = digit_run(p, &n);
       sx.token_length = n;
       process_length(value);
@@ -146,16 +182,27 @@ int scan_element(const char* p, const char* line_start) {
         process_divisor(2);
       }
       break;
-    case '>': case '<':
+    case '>':
+    case '<':
       while (p[n] == c) ++n;
       sx.token_length = n;
       process_broken(c == '>' ? n : -n);
       break;
-    case '+': process_open_close_chord(); break;
-    case 's': process_open_close_slur(); break;
-    case '*': process_justify(); break;
-    case '{': process_open_grace(); break;
-    case '}': process_close_grace(); break;
+    case '+':
+      process_open_close_chord();
+      break;
+    case 's':
+      process_open_close_slur();
+      break;
+    case '*':
+      process_justify();
+      break;
+    case '{':
+      process_open_grace();
+      break;
+    case '}':
+      process_close_grace();
+      break;
     case '(':
       if (p[1] >= '1' && p[1] <= '9') {
         n = 1;
@@ -166,9 +213,16 @@ int scan_element(const char* p, const char* line_start) {
         process_open_slur();
       }
       break;
-    case ')': process_close_slur(); break;
-    case '-': process_tie(); break;
-    case '.': case 'u': case 'v': case '~':
+    case ')':
+      process_close_slur();
+      break;
+    case '-':
+      process_tie();
+      break;
+    case '.':
+    case 'u':
+    case 'v':
+    case '~':
       process_accent(c);
       break;
     case '^':
@@ -187,9 +241,15 @@ int scan_element(const char* p, const char* line_start) {
         process_accidental(FLAT);
       }
       break;
-    case '=': process_accidental(NATURAL); break;
-    case '\'': process_octaver(7); break;
-    case ',': process_octaver(-7); break;
+    case '=':
+      process_accidental(NATURAL);
+      break;
+    case '\'':
+      process_octaver(7);
+      break;
+    case ',':
+      process_octaver(-7);
+      break;
     case '"': {
       n = 1;
       while (p[n] != '"' && p[n] != '\0') ++n;
@@ -199,8 +259,12 @@ int scan_element(const char* p, const char* line_start) {
       process_gchord(text);
       break;
     }
-    case '\\': process_continuation(); break;
-    case '\n': process_newline(); break;
+    case '\\':
+      process_continuation();
+      break;
+    case '\n':
+      process_newline();
+      break;
     case '&':
       if (p[1] == '&') {
         sx.token_length = 2;
@@ -326,11 +390,16 @@ int read_tune(Record* entry, const std::string& key_comment, int output_type, in
 std::string opening_bars(int nbars) {
   const std::string* bar = syntax.bar;
   switch (nbars) {
-    case 1: return bar[1];
-    case 2: return bar[1] + bar[2];
-    case 3: return bar[0] + bar[1];
-    case 4: return bar[0] + bar[1] + bar[2];
-    default: return std::string();
+    case 1:
+      return bar[1];
+    case 2:
+      return bar[1] + bar[2];
+    case 3:
+      return bar[0] + bar[1];
+    case 4:
+      return bar[0] + bar[1] + bar[2];
+    default:
+      return std::string();
   }
 }
 

@@ -41,7 +41,8 @@ void count_normal_note(Note* n) {
   }
   frac share{wrap16(n->length * c.tuplet_fraction.n), c.tuplet_fraction.d};
   if (syntax.env[IN_TUPLET] == 0) c.tuplet_fraction = frac{1, 1};
-  if (bar_state.fbar_total.n >= 0) add_frac(bar_state.fbar_total, share, &bar_state.fbar_total);
+  if (bar_state.fbar_total.n >= 0)
+    add_frac(bar_state.fbar_total, share, &bar_state.fbar_total);
 }
 
 // Completes the open note symbol: its transposed text, key accidental,
@@ -71,7 +72,9 @@ void reset_symbols() {
   symbols.note = nullptr;
 }
 
-void release_symbols() { reset_symbols(); }
+void release_symbols() {
+  reset_symbols();
+}
 
 void new_symbol(int type) {
   complete_note();
@@ -104,7 +107,8 @@ void complete_last_note() {
 
 void open_note() {
   Note* n = symbols.note;
-  if (n == nullptr || n->pitch != NO_PITCH || n->end.find(BEAM_END_MARK) != std::string::npos) {
+  if (n == nullptr || n->pitch != NO_PITCH ||
+      n->end.find(BEAM_END_MARK) != std::string::npos) {
     new_symbol(NOTE);
   }
 }

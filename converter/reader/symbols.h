@@ -18,10 +18,11 @@ constexpr int SYMBOLS_PER_BLOCK = 400;
 // every tune and released by `release_symbols` at its end.
 struct SymbolStore {
   std::unique_ptr<Symbol[]> block[MAX_N_BLOCKS];  // the allocated blocks
-  int16_t n_blocks = -1;      // index of the last allocated block, -1 before the first
-  int16_t n_symbols = -1;     // number of the last created symbol; the count at the tune's end
+  int16_t n_blocks = -1;  // index of the last allocated block, -1 before the first
+  int16_t n_symbols =
+      -1;  // number of the last created symbol; the count at the tune's end
   Symbol* current = nullptr;  // the symbol created last
-  Note* note = nullptr;       // the Note of `current` while it is a NOTE symbol, else null
+  Note* note = nullptr;  // the Note of `current` while it is a NOTE symbol, else null
 };
 
 extern SymbolStore symbols;
@@ -49,4 +50,6 @@ void complete_last_note();
 void open_note();
 
 // The first symbol of the list (symbol 0), or null before the first.
-inline Symbol* first_symbol() { return symbols.block[0].get(); }
+inline Symbol* first_symbol() {
+  return symbols.block[0].get();
+}

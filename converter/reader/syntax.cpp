@@ -6,12 +6,13 @@
 SyntaxState syntax;
 
 const char* const token_names[N_TOKENS + 1] = {
-    "gchord",      "accent",      "accidental", "note",          "octaver",
-    "length",      "divisor",     "broken",     "bar",           "repeat",
-    "space",       "tie",         "tuplet",     "macro",         "continuation",
-    "justification", "newline",   "open grace", "close grace",   "open chord",
-    "close chord", "open slur",   "close slur", "ampersand",     "comment",
-    "",
+    "gchord",      "accent",     "accidental",   "note",
+    "octaver",     "length",     "divisor",      "broken",
+    "bar",         "repeat",     "space",        "tie",
+    "tuplet",      "macro",      "continuation", "justification",
+    "newline",     "open grace", "close grace",  "open chord",
+    "close chord", "open slur",  "close slur",   "ampersand",
+    "comment",     "",
 };
 
 // Rows: the previous element; columns: the next one, abbreviated as
@@ -67,7 +68,9 @@ const char* const env_names[N_ENVS + 1] = {"in grace", "in chord",  "in broken",
 
 }  // namespace
 
-void reset_syntax() { syntax = SyntaxState{}; }
+void reset_syntax() {
+  syntax = SyntaxState{};
+}
 
 void check_syntax(int new_token) {
   SyntaxState& s = syntax;
@@ -75,7 +78,8 @@ void check_syntax(int new_token) {
   s.token = static_cast<int16_t>(new_token);
   for (int e = IN_GRACE; e <= IN_TUPLET; ++e) {
     if (s.env[e] != 0 && env_table[e][s.token] == 0) {
-      abc_error("syntax error - %s cannot be used %s", token_names[s.token], env_names[e]);
+      abc_error("syntax error - %s cannot be used %s", token_names[s.token],
+                env_names[e]);
     }
   }
   if (syntax_table[s.prev_token][s.token] == 0) {

@@ -39,7 +39,8 @@ TEST_F(BarsLinesTest, NumberingAndWarnings) {
       {"G|A8|B8c|\n", {0, 1, 2, 3}, "WARNING: line no. 1 - bar number 2 is too long\n"},
       // After the second ending the full bar d8 is an opening segment again, so
       // the bar line before it is renumbered 1.
-      {"G|A8|B2|1c8:|2d8|]\n", {0, 1, 2, 3, 1, 0},
+      {"G|A8|B2|1c8:|2d8|]\n",
+       {0, 1, 2, 3, 1, 0},
        "WARNING: line no. 1 - bar number 2 is too short\n"},
       {"A8|B8||c4|d8|\n", {1, 2, 0, 1, 2}, ""},
       // A is completed when B is created, so it counts on the second line.
@@ -85,7 +86,8 @@ TEST_F(BarsLinesTest, EndingsChangeTheBarLineBeforeThem) {
   for (Symbol* s : r.symbols) {
     if (s->type == BAR) types.push_back(s->u.bar.type);
   }
-  EXPECT_EQ(types, (std::vector<int>{SINGLE_BAR, FIRST_ENDING, SECOND_ENDING, THIN_THICK_BAR}));
+  EXPECT_EQ(types,
+            (std::vector<int>{SINGLE_BAR, FIRST_ENDING, SECOND_ENDING, THIN_THICK_BAR}));
   auto direct = read_body("A8|1B8:|2c8|]\n\n");
   ASSERT_EQ(direct.error, "");
   EXPECT_EQ(direct.count, r.count);
@@ -99,8 +101,8 @@ TEST_F(BarsLinesTest, BarLineKinds) {
     if (s->type == BAR) types.push_back(s->u.bar.type);
   }
   EXPECT_EQ(types, (std::vector<int>{SINGLE_BAR, SINGLE_BAR, DOUBLE_BAR, THICK_THIN_BAR,
-                                     THIN_THICK_BAR, DOUBLE_REPEAT, START_REPEAT, END_REPEAT,
-                                     SECOND_ENDING}));
+                                     THIN_THICK_BAR, DOUBLE_REPEAT, START_REPEAT,
+                                     END_REPEAT, SECOND_ENDING}));
 }
 
 TEST_F(BarsLinesTest, LineEnds) {

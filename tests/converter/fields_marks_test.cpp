@@ -41,7 +41,9 @@ TEST_F(FieldsMarksTest, ManyMarksAreKeptWhole) {
 }
 
 TEST_F(FieldsMarksTest, FieldsInTheBody) {
-  auto r = read_body("A2|\nT:Part two  % second\nM:6/8 with a long meter text\nL:1/16\nQ:1/4=120\nB|\n\n");
+  auto r = read_body(
+      "A2|\nT:Part two  % second\nM:6/8 with a long meter "
+      "text\nL:1/16\nQ:1/4=120\nB|\n\n");
   ASSERT_EQ(r.error, "");
   ASSERT_EQ(r.count, 9);
   EXPECT_EQ(r.symbols[2]->newline, END_OF_PIECE);  // the bar line before T:

@@ -27,12 +27,12 @@ TEST_F(KeyTest, TonicsAndModes) {
     const char* field;
     int sharps;
   } cases[] = {
-      {"K:G", 1},       {"K:F", -1},        {"K:Bb", -2},      {"K:Eb", -3},
-      {"K:F#", 6},      {"K:C#", 7},        {"K:Cb", -7},      {"K:Fb", -8},
-      {"K:Am", 0},      {"K:Em", 1},        {"K:F#m", 3},      {"K:Cm", -3},
-      {"K:Dmin", -1},   {"K:Dminor", -1},   {"K:DMIN", -1},    {"K:D aeolian", -1},
-      {"K:D dor", 0},   {"K:G mix", 0},     {"K:F lyd", 0},    {"K:B loc", 0},
-      {"K:E phr", 0},   {"K:C major", 0},   {"K:AM", 3},       {"K:  G ion", 1},
+      {"K:G", 1},     {"K:F", -1},      {"K:Bb", -2},   {"K:Eb", -3},
+      {"K:F#", 6},    {"K:C#", 7},      {"K:Cb", -7},   {"K:Fb", -8},
+      {"K:Am", 0},    {"K:Em", 1},      {"K:F#m", 3},   {"K:Cm", -3},
+      {"K:Dmin", -1}, {"K:Dminor", -1}, {"K:DMIN", -1}, {"K:D aeolian", -1},
+      {"K:D dor", 0}, {"K:G mix", 0},   {"K:F lyd", 0}, {"K:B loc", 0},
+      {"K:E phr", 0}, {"K:C major", 0}, {"K:AM", 3},    {"K:  G ion", 1},
   };
   for (const Case& c : cases) {
     Field f;

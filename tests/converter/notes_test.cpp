@@ -21,8 +21,8 @@ TEST_F(NotesTest, LengthsAndDivisors) {
     const char* note;
     int length;
   } cases[] = {
-      {"A", 4},   {"A2", 8},  {"A/", 2},  {"A//", 1}, {"A3/2", 6}, {"A88", 352},
-      {"a16", 64}, {"z2", 8}, {"z/", 2},  {"A4/8", 2}, {"A/4", 1},
+      {"A", 4},    {"A2", 8}, {"A/", 2}, {"A//", 1},  {"A3/2", 6}, {"A88", 352},
+      {"a16", 64}, {"z2", 8}, {"z/", 2}, {"A4/8", 2}, {"A/4", 1},
   };
   for (const Case& c : cases) {
     auto r = read_body(std::string(c.note) + "|\n\n");
@@ -60,8 +60,8 @@ TEST_F(NotesTest, BrokenRhythm) {
     const char* body;
     int first, second;
   } cases[] = {
-      {"A>B|", 6, 2}, {"A<B|", 2, 6}, {"A>>B|", 7, 1}, {"A<<B|", 1, 7},
-      {"A2>B2|", 12, 4}, {"A>{g}B|", 6, 2},
+      {"A>B|", 6, 2},  {"A<B|", 2, 6},    {"A>>B|", 7, 1},
+      {"A<<B|", 1, 7}, {"A2>B2|", 12, 4}, {"A>{g}B|", 6, 2},
   };
   for (const Case& c : cases) {
     auto r = read_body(std::string(c.body) + "\n\n");
@@ -83,7 +83,7 @@ TEST_F(NotesTest, PitchesOctavesAndAccidentals) {
   ASSERT_EQ(n.size(), 8u);
   int pitch[] = {9, 30, REST, 26, 22, 25, 21, 20};
   int acc[] = {NO_ACCIDENTAL, NO_ACCIDENTAL, NO_ACCIDENTAL, DOUBLE_SHARP,
-               NATURAL, DOUBLE_FLAT, FLAT, SHARP};
+               NATURAL,       DOUBLE_FLAT,   FLAT,          SHARP};
   for (size_t i = 0; i < n.size(); ++i) {
     EXPECT_EQ(n[i]->pitch, pitch[i]) << i;
     EXPECT_EQ(n[i]->iaccidental, acc[i]) << i;

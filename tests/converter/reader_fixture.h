@@ -33,12 +33,12 @@ struct Header {
 
 // What reading a body left behind.
 struct ReadResult {
-  int count = 0;                  // symbols in the list (0 after an error)
-  std::vector<Symbol*> symbols;   // the list in order; valid until the next read
-  std::string error;              // the fatal error's text, or empty
-  std::string out;                // what was printed on the standard output
-  std::string bars;               // the opening bars for the mode read with
-  TuneFields fields;              // the tune's key, meter and tempo
+  int count = 0;                 // symbols in the list (0 after an error)
+  std::vector<Symbol*> symbols;  // the list in order; valid until the next read
+  std::string error;             // the fatal error's text, or empty
+  std::string out;               // what was printed on the standard output
+  std::string bars;              // the opening bars for the mode read with
+  TuneFields fields;             // the tune's key, meter and tempo
 
   const Note& note(size_t i) const { return symbols.at(i)->u.note; }
   const Barline& bar(size_t i) const { return symbols.at(i)->u.bar; }

@@ -74,11 +74,11 @@ TEST_F(SymbolsTest, KeyAccidentalsGoToNotesWithoutTheirOwn) {
   ASSERT_EQ(r.error, "");
   auto n = r.notes();
   ASSERT_EQ(n.size(), 5u);
-  EXPECT_EQ(n[0]->iaccidental, SHARP);     // f from the key
-  EXPECT_EQ(n[1]->iaccidental, NATURAL);   // written
+  EXPECT_EQ(n[0]->iaccidental, SHARP);          // f from the key
+  EXPECT_EQ(n[1]->iaccidental, NATURAL);        // written
   EXPECT_EQ(n[2]->iaccidental, NO_ACCIDENTAL);  // a rest
-  EXPECT_EQ(n[3]->iaccidental, FLAT);      // written
-  EXPECT_EQ(n[4]->iaccidental, SHARP);     // c from the key
+  EXPECT_EQ(n[3]->iaccidental, FLAT);           // written
+  EXPECT_EQ(n[4]->iaccidental, SHARP);          // c from the key
 }
 
 TEST_F(SymbolsTest, TupletShareCountsUntilTheNoteAfterIt) {

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "converter/music/transpose.h"
 #include "tests/converter/reader_fixture.h"
@@ -26,7 +25,8 @@ class TransposeHooksTest : public testing::Test {
   // Reads `body` with the transposition `transpose`/`offset` in force;
   // returns what reached the transposed output.
   std::string transposed(const std::string& body, int transpose, int offset,
-                         const Header& header = Header(), reader_test::ReadResult* result = nullptr) {
+                         const Header& header = Header(),
+                         reader_test::ReadResult* result = nullptr) {
     trans_state.transpose = static_cast<int16_t>(transpose);
     trans_state.offset = static_cast<int16_t>(offset);
     EXPECT_TRUE(trans_state.Trans.open(path_));
@@ -40,7 +40,8 @@ class TransposeHooksTest : public testing::Test {
   }
 
   // One file per process: ctest runs tests side by side.
-  std::string path_ = testing::TempDir() + "transpose_hooks_" + std::to_string(getpid()) + ".abc";
+  std::string path_ =
+      testing::TempDir() + "transpose_hooks_" + std::to_string(getpid()) + ".abc";
 };
 
 TEST_F(TransposeHooksTest, AccidentalsUpAndDownATone) {
@@ -49,9 +50,10 @@ TEST_F(TransposeHooksTest, AccidentalsUpAndDownATone) {
     int transpose, offset;
     const char* written;
   } cases[] = {
-      {"=e", 2, 1, "^f"},   {"^f", 2, 1, "^g"},   {"^c", 2, 1, "^d"},  {"^e", 2, 1, "^^f"},
-      {"_b", 2, 1, "=c'"},  {"^^f", 2, 1, "^^g"}, {"^g", -2, -1, "^f"}, {"=f", -2, -1, "_e"},
-      {"_f", -2, -1, "__e"}, {"=c", -2, -1, "_B"}, {"c", 0, 7, "c'"},   {"z", 2, 1, "z"},
+      {"=e", 2, 1, "^f"},   {"^f", 2, 1, "^g"},   {"^c", 2, 1, "^d"},
+      {"^e", 2, 1, "^^f"},  {"_b", 2, 1, "=c'"},  {"^^f", 2, 1, "^^g"},
+      {"^g", -2, -1, "^f"}, {"=f", -2, -1, "_e"}, {"_f", -2, -1, "__e"},
+      {"=c", -2, -1, "_B"}, {"c", 0, 7, "c'"},    {"z", 2, 1, "z"},
       {"f", 2, 1, "g"},
   };
   for (const Case& c : cases) {
@@ -71,7 +73,8 @@ TEST_F(TransposeHooksTest, AccidentalsUpAndDownATone) {
 
 TEST_F(TransposeHooksTest, KeyFieldsAreRewritten) {
   reader_test::ReadResult r;
-  std::string out = transposed("A|\nK:G  % new key\nB|\n\n", 2, 1, Header{.K = "Am ^g"}, &r);
+  std::string out =
+      transposed("A|\nK:G  % new key\nB|\n\n", 2, 1, Header{.K = "Am ^g"}, &r);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(out, "K:Bm ^aB|\nK:A  % new key\nc|\n\n");
   EXPECT_EQ(r.fields.key_field.info1, 2);
