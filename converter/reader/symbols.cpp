@@ -20,7 +20,7 @@ namespace {
 // Applies the broken-rhythm factor still waiting on the note.
 void apply_broken(Note* n) {
   if (n->broken.n == 0) return;
-  int product = n->length * n->broken.n;
+  int16_t product = wrap16(n->length * n->broken.n);
   if (n->broken.d == 0 || product % n->broken.d != 0) {
     abc_error("note length will not divide by %d", n->broken.d);
   }

@@ -56,9 +56,11 @@ struct ReadResult {
 class TempFile {
  public:
   explicit TempFile(const std::string& text) {
-    char name[] = "/tmp/reader_test_XXXXXX";
-    int fd = mkstemp(name);
-    path_ = name;
+    std::string pattern = testing::TempDir() + "reader_test_XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    path_ = name.data();
     if (fd >= 0) {
       ssize_t written = write(fd, text.data(), text.size());
       (void)written;
