@@ -1,9 +1,13 @@
 #include "converter/music/transpose.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "common/error.h"
 #include "common/int16.h"
+#include "converter/reader/output.h"
+#include "converter/reader/symbols.h"
+#include "converter/reader/syntax.h"
 
 TransposeState trans_state;
 
@@ -40,5 +44,51 @@ void output_transline(const std::string& s) {
 }
 
 void open_transposed_output() {
-  if (!trans_state.Trans.open("transpose.abc")) g_error("cannot open file %s", "transpose.abc");
+  if (!trans_state.Trans.open("transpose.abc"))
+    g_error("cannot open file %s", "transpose.abc");
+}
+
+namespace {
+
+// Texts of the accidental codes NO_ACCIDENTAL to DOUBLE_SHARP.
+constexpr const char* kAccidentalText[6] = {"", "__", "_", "=", "^", "^^"};
+
+void write_trans(const char* text, size_t length) {
+  if (std::FILE* out = trans_state.Trans.get()) std::fwrite(text, 1, length, out);
+}
+
+void write_trans(const char* text) {
+  write_trans(text, std::strlen(text));
+}
+
+}  // namespace
+
+void transpose_accidental(int pitch) {
+  Note* n = symbols.note;
+  if (n == nullptr) return;
+  int a = n->iaccidental - 3;
+  int k = (72 - 2 * pitch) % 7;
+  a = a + (k + trans_state.transpose + 14) / 7 - 2;
+  if (a < -2) g_error("transpose - too many flats");
+  if (a > 2) g_error("transpose - too many sharps");
+  n->iaccidental = static_cast<int16_t>(a + 3);
+}
+
+void transpose_note() {
+  const Note* n = symbols.note;
+  if (n != nullptr) {
+    if (n->iaccidental > NO_ACCIDENTAL && n->iaccidental <= DOUBLE_SHARP) {
+      write_trans(kAccidentalText[n->iaccidental]);
+    }
+    write_trans(n->pitch == REST ? "z" : note_name(n->pitch));
+  }
+  trans_state.tnote = 0;
+}
+
+void output_transpose() {
+  if (!output.transpose) return;
+  if (symbols.note != nullptr && trans_state.tnote) transpose_note();
+  if (syntax.token_ptr != nullptr && syntax.token_length > 0) {
+    write_trans(syntax.token_ptr, static_cast<size_t>(syntax.token_length));
+  }
 }

@@ -15,6 +15,7 @@ struct TransposeState {
   int16_t transpose = 0;  // fifths added to the key signature; per run or tune
   int16_t nblanks = 0;    // empty lines written since the last copied line; per file
   OutputFile Trans;       // "transpose.abc", opened by option -t
+  int16_t tnote = 0;  // 1 while a note's transposed text waits to be written; per tune
 };
 
 extern TransposeState trans_state;
@@ -33,3 +34,18 @@ void output_transline(const std::string& s);
 
 // Opens "transpose.abc" for the run.
 void open_transposed_output();
+
+// Corrects the explicit accidental of the open note (`symbols.note`) for the
+// key change; `pitch` is the note's pitch with the offset added. Ends the
+// run with "transpose - too many flats" or "transpose - too many sharps"
+// when the result would need more than two.
+void transpose_accidental(int pitch);
+
+// Writes the open note to the transposed output: its accidental, then its
+// spelling ("z" for a rest; nothing for a position without a spelling).
+// Clears `tnote`.
+void transpose_note();
+
+// While the tune is transposed (`output.transpose`): writes a pending
+// transposed note, then the current element's text unchanged.
+void output_transpose();

@@ -36,6 +36,21 @@ constexpr int16_t CHORD_NOTE = -1;  // second and later notes of a chord
 constexpr int16_t REST = -1;
 constexpr int16_t NO_PITCH = 0;
 
+// The ABC spelling of each staff position; positions below "C," have none.
+constexpr int N_NOTES = 37;
+inline constexpr const char* Notes[N_NOTES] = {
+    "",   "",   "",   "",   "",   "",   "",   "", "",  // 0 to 8
+    "C,", "D,", "E,", "F,", "G,", "A,", "B,",          // 9 to 15
+    "C",  "D",  "E",  "F",  "G",  "A",  "B",           // 16 to 22
+    "c",  "d",  "e",  "f",  "g",  "a",  "b",           // 23 to 29
+    "c'", "d'", "e'", "f'", "g'", "a'", "b'",          // 30 to 36
+};
+
+// The spelling of pitch `p`, or "" for a position that has none.
+inline const char* note_name(int p) {
+  return (p >= 0 && p < N_NOTES) ? Notes[p] : "";
+}
+
 // Note.iaccidental
 constexpr int16_t NO_ACCIDENTAL = 0;
 constexpr int16_t DOUBLE_FLAT = 1;
@@ -72,19 +87,19 @@ constexpr int16_t FIRST_STAVE = 2;  // &&: back to the first stave
 
 // Payload of a NOTE symbol.
 struct Note {
-  int16_t length = 0;       // in 32nds of a whole note; broken rhythm applied on completion
+  int16_t length = 0;  // in 32nds of a whole note; broken rhythm applied on completion
   int16_t type = NORMAL_NOTE;
   int16_t pitch = NO_PITCH;  // REST, NO_PITCH or a staff position
   std::string attributes;    // accent characters and macro letters, in reading order
   bool has_gchord = false;   // a guitar chord is attached (its text may be empty)
   std::string gchord;        // the guitar chord's text
-  int16_t chord = 0;         // on a chord's first note: further notes (-1 while open, empty)
-  int16_t tuplet = 0;        // on a tuplet's middle note: the figure p to print
-  std::string start;         // marks of things that begin at this note
-  std::string end;           // marks of things that end at this note
-  int16_t n_notes = 0;       // on a beam group's first symbol: symbols in the group
+  int16_t chord = 0;    // on a chord's first note: further notes (-1 while open, empty)
+  int16_t tuplet = 0;   // on a tuplet's middle note: the figure p to print
+  std::string start;    // marks of things that begin at this note
+  std::string end;      // marks of things that end at this note
+  int16_t n_notes = 0;  // on a beam group's first symbol: symbols in the group
   int16_t iaccidental = NO_ACCIDENTAL;
-  frac broken;               // broken-rhythm factor still to apply; {0, 0} when none
+  frac broken;  // broken-rhythm factor still to apply; {0, 0} when none
 };
 
 // Payload of a BAR symbol.
@@ -110,7 +125,7 @@ struct Misc {
 // One element of a tune. The payload of each kind is held side by side
 // rather than overlaid; only the member that `type` selects is meaningful.
 struct Symbol {
-  int16_t type = 0;     // BAR, NOTE, FIELD or MISC
+  int16_t type = 0;  // BAR, NOTE, FIELD or MISC
   struct {
     Note note;
     Barline bar;

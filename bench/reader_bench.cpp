@@ -1,0 +1,53 @@
+// Reads every tune of an ABC file through the tune reader and reports the
+// time taken: the header lines up to K: are taken as they come, the body is
+// read into the symbol list, its beams counted, and the list released.
+//
+// Usage: reader_bench file.abc
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "common/error.h"
+#include "common/record.h"
+#include "converter/reader/input.h"
+#include "converter/reader/output.h"
+#include "converter/reader/scanner.h"
+#include "converter/reader/symbols.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: reader_bench file.abc\n");
+    return 2;
+  }
+  std::string name = argv[1];
+  if (openIn(name) == nullptr) return 2;
+  auto begin = std::chrono::steady_clock::now();
+  long tunes = 0;
+  long symbols_read = 0;
+  std::string line;
+  Record entry;
+  try {
+    while (getsIn(line)) {
+      if (line.size() < 2 || line[1] != ':') continue;
+      std::string text = line.substr(2);
+      if (!text.empty() && text.back() == '\n') text.pop_back();
+      if (line[0] == 'M' || line[0] == 'L' || line[0] == 'Q') entry.field(line[0]) = text;
+      if (line[0] != 'K') continue;
+      entry.field('K') = text;
+      TuneFields fields;
+      symbols_read += read_tune(&entry, "", TEX_OUTPUT, 0, &fields);
+      release_symbols();
+      ++tunes;
+      entry = Record();
+    }
+  } catch (const FatalError& e) {
+    std::fputs(e.text().c_str(), stderr);
+    return 1;
+  }
+  auto end = std::chrono::steady_clock::now();
+  double ms = std::chrono::duration<double, std::milli>(end - begin).count();
+  std::printf("%s: %ld tunes, %ld symbols, %.1f ms (%.3f us per symbol)\n", argv[1],
+              tunes, symbols_read, ms, symbols_read ? 1000.0 * ms / symbols_read : 0.0);
+  closeIn();
+  return 0;
+}

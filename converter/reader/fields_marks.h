@@ -1,0 +1,34 @@
+// Handlers of what a tune body carries besides notes and bar lines: guitar
+// chords, accents and macro letters before a note, field lines and backslash
+// lines between music lines, comments at a line's end, the justification
+// sign "*" and the stave signs "&" and "&&".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Stave state; reset by `reset_fields_marks` at the start of every tune.
+struct FieldMarkState {
+  int16_t stave =
+      0;  // stave of the following notes within the bar; 0 after bar lines and "&&"
+};
+
+extern FieldMarkState field_state;
+
+void reset_fields_marks();
+
+// A field line or a line beginning with a backslash, read whole. Strips its
+// comment (left in `str` without it), appends a FIELD symbol and applies a
+// K:, L:, M: or Q: field; T: and W: end the typeset piece at the symbol
+// before. Other letters are "%c field not allowed in tune body".
+void process_field(std::string& str);
+// A comment, or blanks that end a line.
+void process_trailing();
+// The text between a guitar chord's quotes; its root is transposed in place
+// while a transposition is in force.
+void process_gchord(std::string& str);
+void process_macro(char c);   // 'H' to 'Z'
+void process_accent(char c);  // '.', 'u', 'v' or '~'
+void process_justify();
+// `level` 1 for "&" (the next stave), 2 for "&&" (back to the first).
+void process_ampersand(int level);

@@ -1,0 +1,98 @@
+#include "converter/reader/syntax.h"
+
+#include "converter/reader/input.h"
+#include "converter/reader/output.h"
+
+SyntaxState syntax;
+
+const char* const token_names[N_TOKENS + 1] = {
+    "gchord",      "accent",     "accidental",   "note",
+    "octaver",     "length",     "divisor",      "broken",
+    "bar",         "repeat",     "space",        "tie",
+    "tuplet",      "macro",      "continuation", "justification",
+    "newline",     "open grace", "close grace",  "open chord",
+    "close chord", "open slur",  "close slur",   "ampersand",
+    "comment",     "",
+};
+
+// Rows: the previous element; columns: the next one, abbreviated as
+// gchord, accent, accidental, note, octaver, length, divisor, broken, bar,
+// repeat, space, tie, tuplet, macro, continuation, justification, newline,
+// open grace, close grace, open chord, close chord, open slur, close slur,
+// ampersand, comment and the unused last code.
+// clang-format off
+const int16_t syntax_table[N_TOKENS + 1][N_TOKENS + 1] = {
+  // gc ac ad no oc le di br ba re sp ti tu ma co ju nl og cg oh ch os cs am cm --
+    {0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0},  // gchord
+    {0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0},  // accent
+    {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // accidental
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0},  // note
+    {1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0},  // octaver
+    {1, 1, 1, 1, 0, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 0},  // length
+    {1, 1, 1, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 0},  // divisor
+    {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0},  // broken
+    {1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 0, 1, 0},  // bar
+    {1, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0},  // repeat
+    {1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0},  // space
+    {1, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0, 1, 1, 0},  // tie
+    {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0},  // tuplet
+    {1, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 0},  // macro
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0},  // continuation
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0},  // justification
+    {1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1, 0, 1, 0, 0, 1, 0},  // newline
+    {0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // open grace
+    {1, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 0},  // close grace
+    {0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0},  // open chord
+    {1, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1, 0},  // close chord
+    {0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0},  // open slur
+    {1, 1, 1, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 0},  // close slur
+    {1, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0},  // ampersand
+    {1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1, 0, 1, 0, 0, 1, 0},  // comment
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // (none)
+};
+
+const int16_t env_table[N_ENVS][N_TOKENS + 1] = {
+  // gc ac ad no oc le di br ba re sp ti tu ma co ju nl og cg oh ch os cs am cm --
+    {0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0},  // in grace
+    {0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0},  // in chord
+    {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0},  // in broken
+    {1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 0, 1, 0},  // in tie
+    {1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0},  // in tuplet
+};
+// clang-format on
+
+namespace {
+
+const char* const env_names[N_ENVS + 1] = {"in grace", "in chord",  "in broken",
+                                           "in tie",   "in tuplet", ""};
+
+}  // namespace
+
+void reset_syntax() {
+  syntax = SyntaxState{};
+}
+
+void check_syntax(int new_token) {
+  SyntaxState& s = syntax;
+  s.prev_token = s.token;
+  s.token = static_cast<int16_t>(new_token);
+  for (int e = IN_GRACE; e <= IN_TUPLET; ++e) {
+    if (s.env[e] != 0 && env_table[e][s.token] == 0) {
+      abc_error("syntax error - %s cannot be used %s", token_names[s.token],
+                env_names[e]);
+    }
+  }
+  if (syntax_table[s.prev_token][s.token] == 0) {
+    abc_error("syntax error - %s cannot follow %s", token_names[s.token],
+              token_names[s.prev_token]);
+  }
+}
+
+void save_two_bars() {
+  if (output.nbars == 0) return;
+  if (syntax.token == TOK_SPACE) {
+    syntax.current_bar += ' ';
+  } else if (syntax.token_ptr != nullptr) {
+    syntax.current_bar.append(syntax.token_ptr, static_cast<size_t>(syntax.token_length));
+  }
+}

@@ -1,0 +1,136 @@
+#include "converter/music/key.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/converter/reader_fixture.h"
+
+namespace {
+
+using reader_test::message_of;
+
+class KeyTest : public testing::Test {
+ protected:
+  void SetUp() override { reader_test::reset_run_state(); }
+  void TearDown() override { reader_test::reset_run_state(); }
+};
+
+// Runs `sharps_flats` on a field text; returns what it printed.
+std::string read_key(Field* f, const std::string& text) {
+  f->string = text;
+  testing::internal::CaptureStdout();
+  sharps_flats(f);
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST_F(KeyTest, TonicsAndModes) {
+  struct Case {
+    const char* field;
+    int sharps;
+  } cases[] = {
+      {"K:G", 1},     {"K:F", -1},      {"K:Bb", -2},   {"K:Eb", -3},
+      {"K:F#", 6},    {"K:C#", 7},      {"K:Cb", -7},   {"K:Fb", -8},
+      {"K:Am", 0},    {"K:Em", 1},      {"K:F#m", 3},   {"K:Cm", -3},
+      {"K:Dmin", -1}, {"K:Dminor", -1}, {"K:DMIN", -1}, {"K:D aeolian", -1},
+      {"K:D dor", 0}, {"K:G mix", 0},   {"K:F lyd", 0}, {"K:B loc", 0},
+      {"K:E phr", 0}, {"K:C major", 0}, {"K:AM", 3},    {"K:  G ion", 1},
+  };
+  for (const Case& c : cases) {
+    Field f;
+    EXPECT_EQ(read_key(&f, c.field), "") << c.field;
+    EXPECT_EQ(f.info1, c.sharps) << c.field;
+    EXPECT_EQ(f.info2, 0) << c.field;
+    EXPECT_EQ(key_state.bass, 0) << c.field;
+    EXPECT_EQ(key_state.treble, 1) << c.field;
+  }
+}
+
+TEST_F(KeyTest, PipeKeysAndStaves) {
+  Field f;
+  read_key(&f, "K:Hp");
+  EXPECT_EQ(f.info1, 2);
+  EXPECT_EQ(f.info2, 1);
+  Field g;
+  read_key(&g, "K:HP");
+  EXPECT_EQ(g.info1, 2);
+  EXPECT_EQ(g.info2, 2);
+  Field h;
+  read_key(&h, "K:G 1&1");
+  EXPECT_EQ(key_state.bass, 1);
+  EXPECT_EQ(key_state.treble, 1);
+  EXPECT_EQ(h.info1, 1);
+}
+
+TEST_F(KeyTest, UnrecognisedKeysKeepTheAccidentals) {
+  for (const char* text : {"K:g", "K:H", "K:none", "K:"}) {
+    Field set;
+    read_key(&set, "K:C 1&1 ^f");
+    Field f;
+    trans_state.transpose = 0;
+    EXPECT_EQ(read_key(&f, text), "Key not recognised - using C\n") << text;
+    EXPECT_EQ(f.info1, 0) << text;
+    EXPECT_EQ(key_state.bass, 0) << text;
+    EXPECT_EQ(key_state.treble, 1) << text;
+    EXPECT_EQ(key_state.global_accidentals[5], SHARP) << text;
+  }
+  Field root;
+  EXPECT_EQ(read_key(&root, "G:x"), "Gchord not recognised - using C\n");
+}
+
+TEST_F(KeyTest, ExplicitAccidentals) {
+  struct Case {
+    const char* field;
+    int16_t accidentals[7];  // a to g
+  } cases[] = {
+      {"K:D =c ^g", {0, 0, NATURAL, 0, 0, 0, SHARP}},
+      {"K:C __b", {0, DOUBLE_FLAT, 0, 0, 0, 0, 0}},
+      {"K:C ^^f", {0, 0, 0, 0, 0, DOUBLE_SHARP, 0}},
+      {"K:C ^", {0, 0, 0, 0, 0, 0, 0}},
+      {"K:C _e _a  ", {FLAT, 0, 0, 0, FLAT, 0, 0}},
+      {"K:C 1&1 =a", {NATURAL, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Field before;
+    read_key(&before, "K:C ^a ^b ^c ^d ^e ^f ^g");
+    Field f;
+    read_key(&f, c.field);
+    for (int i = 0; i < 7; ++i) {
+      EXPECT_EQ(key_state.global_accidentals[i], c.accidentals[i]) << c.field << " " << i;
+    }
+  }
+  Field bad;
+  bad.string = "K:C ^F";
+  try {
+    sharps_flats(&bad);
+    ADD_FAILURE() << "no error";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(message_of(e.text()), "unrecognised accidental 'F'in key string");
+  }
+}
+
+TEST_F(KeyTest, CaseBlindComparison) {
+  EXPECT_EQ(mystrncasecmp("MINOR", "min", 3), 0);
+  EXPECT_LT(mystrncasecmp("Do", "dor", 3), 0);
+  EXPECT_GT(mystrncasecmp("Mix", "Maj", 3), 0);
+  EXPECT_THROW(mystrncasecmp("a", "b", 99), FatalError);
+  try {
+    mystrncasecmp("a", "b", 99);
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.text(), "ERROR: string too long in mystrncasecmp\n");
+  }
+}
+
+TEST_F(KeyTest, KeyNamesStayInsideTheTable) {
+  EXPECT_STREQ(key_name(-8), "Fb");
+  EXPECT_STREQ(key_name(0), "C");
+  EXPECT_STREQ(key_name(12), "B#");
+  for (int k : {-9, 13, 20, -30}) {
+    try {
+      key_name(k);
+      ADD_FAILURE() << k;
+    } catch (const FatalError& e) {
+      EXPECT_EQ(message_of(e.text()), "transposed key out of range") << k;
+    }
+  }
+}
+
+}  // namespace
