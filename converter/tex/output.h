@@ -27,7 +27,7 @@ struct TexState {
   int16_t change_signature = 0;  // a key change waits for the next bar line
   int16_t change_context = 0;    // the next bar line must change the context
   int16_t hp = 0;                // key field's info2 at a piece's start (pipe keys)
-  std::vector<int16_t> old_beam;  // last stem direction per stave; per tune
+  std::vector<int16_t> old_beam;  // last stem direction per stave; set by a key, zeroed per bar
   int16_t tempo_length = 0;       // length of the tempo's beat note, in 32nds
   int16_t bpm = 0;                // beats per minute of the current tempo
   int16_t slur_level = 0;         // slurs and ties open in the output
@@ -40,6 +40,21 @@ inline constexpr char pitch_letters[] = "ABCDEFGHIJKLMNabcdefghijklmnopqrstuvwxy
 inline constexpr int N_PITCH_LETTERS = 40;
 // The package's accidental prefixes, indexed by a note's accidental code.
 inline constexpr const char* Accidental[6] = {"", "<", "_", "=", "^", ">"};
+
+// The pitch letter at a computed place (a moved beam anchor, a mark's
+// height, a tie's step): places below 0 or above 39 take the nearest end
+// of the table.
+char letter_at(int place);
+
+// The stem direction last stored for stave `k`; 0 for a stave that has no
+// entry (the key declared fewer staves than "&" reached).
+int16_t old_beam_at(int k);
+// Stores `d` for stave `k`; nothing is stored for a stave without an entry.
+void set_old_beam(int k, int16_t d);
+
+// Puts the writer's state back as at program start, except the output file
+// and the package variant, so that one process can write several runs.
+void reset_tex_writer();
 
 // Writes to the TeX output with a literal format.
 void tex_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
