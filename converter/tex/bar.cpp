@@ -102,7 +102,9 @@ void draw_inner_bar(Symbol* s) {
 
 }  // namespace
 
-void draw_old_repeat(int repeat) { tex_printf("\\rpt{%d}", repeat); }
+void draw_old_repeat(int repeat) {
+  tex_printf("\\rpt{%d}", repeat);
+}
 
 void bar2tex(Symbol* s) {
   if (tex.new_tune) open_tune();

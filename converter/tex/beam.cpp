@@ -19,12 +19,19 @@ struct Direction {
   char ud;  // side of slurs: 'd' for stems up, 'u' for stems down
 };
 
-bool is_grace(const Symbol* s) { return s != nullptr && s->u.note.type == GRACE_NOTE; }
-bool is_chord_note(const Symbol* s) { return s != nullptr && s->u.note.type == CHORD_NOTE; }
-bool has_accidental(const Symbol* s) { return s->u.note.iaccidental != NO_ACCIDENTAL; }
+bool is_grace(const Symbol* s) {
+  return s != nullptr && s->u.note.type == GRACE_NOTE;
+}
+bool is_chord_note(const Symbol* s) {
+  return s != nullptr && s->u.note.type == CHORD_NOTE;
+}
+bool has_accidental(const Symbol* s) {
+  return s->u.note.iaccidental != NO_ACCIDENTAL;
+}
 
 const char* accidental_of(const Note& note) {
-  return note.iaccidental >= 0 && note.iaccidental <= 5 ? Accidental[note.iaccidental] : "";
+  return note.iaccidental >= 0 && note.iaccidental <= 5 ? Accidental[note.iaccidental]
+                                                        : "";
 }
 
 void repeat(char c, int times) {
@@ -77,7 +84,10 @@ void rest2tex(Symbol* first) {
   if (note.tuplet != 0) tex_printf("\\zcharnote{b}{\\sevenrm %d}", note.tuplet);
   int lv = abclog2(note.length);
   draw_rest(lv);
-  int dots = note.length % 15 == 0 ? 3 : note.length % 7 == 0 ? 2 : note.length % 3 == 0 ? 1 : 0;
+  int dots = note.length % 15 == 0  ? 3
+             : note.length % 7 == 0 ? 2
+             : note.length % 3 == 0 ? 1
+                                    : 0;
   for (int k = 1; k <= dots; ++k) draw_rest(lv - k);
   end_line_or_piece(first);
 }
@@ -109,7 +119,8 @@ int beam_extent(int n, Symbol* first, Symbol* last) {
   for (int j = 0; j < n - 1; ++j, s = s->next) {
     const Note& note = s->u.note;
     if (has_accidental(s->next)) ++length;
-    if (note.type == NORMAL_NOTE && is_dotted(note.length) && j + note.chord + 1 < n) ++length;
+    if (note.type == NORMAL_NOTE && is_dotted(note.length) && j + note.chord + 1 < n)
+      ++length;
     if (note.type == CHORD_NOTE) --length;
     if (note.type == GRACE_NOTE && !is_grace(first) && is_grace(s->prev)) --length;
   }
@@ -128,13 +139,14 @@ const Symbol* previous_position(const Symbol* s, const Symbol* first) {
 
 // Moves the beam's anchors, one step at a time and alternately at its start
 // and end, until no note of the group reaches into the beam's clearance.
-void fit_slope(Symbol* first, Symbol* last, int beam_length, bool stems_up, int& start_pitch,
-               int& end_pitch) {
+void fit_slope(Symbol* first, Symbol* last, int beam_length, bool stems_up,
+               int& start_pitch, int& end_pitch) {
   int se = 1;
   int orig_level = abclog2(first->u.note.length);
   for (;;) {
     if (beam_length == 0) g_error("beam length is 0");
-    float slope = static_cast<float>(static_cast<double>(end_pitch - start_pitch) / beam_length);
+    float slope =
+        static_cast<float>(static_cast<double>(end_pitch - start_pitch) / beam_length);
     int position = 0;
     bool moved = false;
     for (Symbol* s = first->next; s != nullptr; s = s->next) {
@@ -182,7 +194,8 @@ void fit_slope(Symbol* first, Symbol* last, int beam_length, bool stems_up, int&
 // same note type; 0 when there is none.
 int neighbour_beams(const Symbol* s, int step) {
   const Symbol* t = step < 0 ? s->prev : s->next;
-  while (t != nullptr && t->u.note.type != s->u.note.type) t = step < 0 ? t->prev : t->next;
+  while (t != nullptr && t->u.note.type != s->u.note.type)
+    t = step < 0 ? t->prev : t->next;
   return t == nullptr ? 0 : 3 - abclog2(t->u.note.length);
 }
 
@@ -276,11 +289,15 @@ int abclog2(int x) {
   return count;
 }
 
-bool is_dotted(int length) { return length % 3 == 0 || length % 7 == 0; }
+bool is_dotted(int length) {
+  return length % 3 == 0 || length % 7 == 0;
+}
 
 void draw_rest(int level) {
-  static const char* const musictex[6] = {"\\hs", "\\qs", "\\ds", "\\qp", "\\hpause", "\\pause"};
-  static const char* const musixtex[6] = {"\\eeer", "\\eer", "\\er", "\\qr", "\\hr", "\\wr"};
+  static const char* const musictex[6] = {"\\hs", "\\qs",     "\\ds",
+                                          "\\qp", "\\hpause", "\\pause"};
+  static const char* const musixtex[6] = {"\\eeer", "\\eer", "\\er",
+                                          "\\qr",   "\\hr",  "\\wr"};
   if (level < 0 || level > 5) return;
   tex_printf("%s", tex.musix != 0 ? musixtex[level] : musictex[level]);
 }
@@ -352,8 +369,8 @@ void beam2tex(int n, Symbol* first, int beam) {
     tex_printf("\\I");
     repeat('b', 3 - abclog2(head.length));
     if (beam_length < 10) {
-      tex_printf("%c%d%c%c%d", dir.ul, head.type, letter_at(start_pitch), letter_at(end_pitch),
-                 beam_length);
+      tex_printf("%c%d%c%c%d", dir.ul, head.type, letter_at(start_pitch),
+                 letter_at(end_pitch), beam_length);
     } else {
       tex_printf("%c%d%c%c{%d}", dir.ul, head.type, letter_at(start_pitch),
                  letter_at(end_pitch), beam_length);
@@ -412,10 +429,12 @@ void beam2tex(int n, Symbol* first, int beam) {
       tex_printf("%c", letter_at(note.pitch));
     }
     Symbol* next = s->next;
-    while (next != nullptr && next->type == NOTE && is_chord_note(next)) next = next->next;
+    while (next != nullptr && next->type == NOTE && is_chord_note(next))
+      next = next->next;
     if (tex.musix == 0 && !is_grace(first)) {
-      bool space = (beamed && next != nullptr && next->prev != last && has_accidental(next)) ||
-                   (!beamed && d <= 0 && lv < 3) || is_dotted(note.length);
+      bool space =
+          (beamed && next != nullptr && next->prev != last && has_accidental(next)) ||
+          (!beamed && d <= 0 && lv < 3) || is_dotted(note.length);
       if (space) tex_printf("\\qsk");
     }
     i += note.chord + 1;

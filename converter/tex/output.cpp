@@ -79,8 +79,9 @@ void draw_text(const char* type, const std::string& string) {
   for (size_t i = 0; i < string.size(); ++i) {
     char c = string[i];
     if ((c == '#' || c == '%' || c == '&') && (i == 0 || string[i - 1] != '\\')) {
-      g_error("unescaped special TeX character %c detected\n\tthis will cause TeX to choke",
-              c);
+      g_error(
+          "unescaped special TeX character %c detected\n\tthis will cause TeX to choke",
+          c);
     }
   }
   if (!string.empty()) {
@@ -90,7 +91,9 @@ void draw_text(const char* type, const std::string& string) {
   }
 }
 
-void draw_header() { tex_printf("\\tune{\\header%%\n"); }
+void draw_header() {
+  tex_printf("\\tune{\\header%%\n");
+}
 
 void open_tune() {
   tex_printf(tex.musix == 0 ? "\\debutmorceau%%\n" : "\\startpiece%%\n");

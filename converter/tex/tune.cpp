@@ -14,7 +14,9 @@
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The text of a field after its letter and colon.
 std::string field_text(const std::string& field) {
@@ -203,14 +205,16 @@ void draw_size(const std::string& size) {
     std::from_chars(text, end, value);
   }
   if (tex.musix == 0 && tex.new_tune) tex_printf("\\normal");
-  if (tex.musix == 0 || given || settings.mine) tex_printf("\\elemskip=%.1fpt%%\n", value);
+  if (tex.musix == 0 || given || settings.mine)
+    tex_printf("\\elemskip=%.1fpt%%\n", value);
 }
 
 void draw_tempo(Field* tempo) {
   int16_t old_tempo_length = tex.tempo_length;
   int16_t length = 1;
   if (tex.new_tune) open_tune();
-  const char* str = skip_blanks(tempo->string.size() > 2 ? tempo->string.c_str() + 2 : "");
+  const char* str =
+      skip_blanks(tempo->string.size() > 2 ? tempo->string.c_str() + 2 : "");
   int ctr = 0;
   if (str[0] == 'C') {
     ctr = 1;

@@ -58,6 +58,6 @@ void fields2tex(Field* f);
 // fields are written too when `scan` is 1, else only announced for the bar.
 void scan_fields(Symbol* s, int scan);
 
-void draw_part(const std::string& part);    // "\Pline{part}%"
-void draw_tex(const std::string& line);     // a TeX line given in the body
-void draw_usercmd(const std::string& s);    // "\user<c>" for each macro letter
+void draw_part(const std::string& part);  // "\Pline{part}%"
+void draw_tex(const std::string& line);   // a TeX line given in the body
+void draw_usercmd(const std::string& s);  // "\user<c>" for each macro letter

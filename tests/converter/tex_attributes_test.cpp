@@ -1,7 +1,6 @@
-#include "converter/tex/attributes.h"
-
 #include <gtest/gtest.h>
 
+#include "converter/tex/attributes.h"
 #include "converter/tex/tune.h"
 #include "tests/converter/tex_helpers.h"
 
@@ -113,9 +112,10 @@ TEST(DrawAttributes, TupletBracketIsASlur) {
   TexOutput out(1);
   SymbolList body = build("( 20/4,ssp 21/4,t3 22/4,es )");
   body2tex(body.count(), body.head());
-  EXPECT_EQ(out.text(),
-            "\\notes\\Ibu0gi2\\islurd0{g}\\qb0g"
-            "\\zcharnote{p}{\\kern 1\\Internote\\sevenrm 3}\\qb0h\\tslur0{i}\\tbu0\\qb0i%\n");
+  EXPECT_EQ(
+      out.text(),
+      "\\notes\\Ibu0gi2\\islurd0{g}\\qb0g"
+      "\\zcharnote{p}{\\kern 1\\Internote\\sevenrm 3}\\qb0h\\tslur0{i}\\tbu0\\qb0i%\n");
   EXPECT_EQ(tex.slur_level, 0);
 }
 

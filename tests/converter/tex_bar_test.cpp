@@ -1,7 +1,6 @@
-#include "converter/tex/bar.h"
-
 #include <gtest/gtest.h>
 
+#include "converter/tex/bar.h"
 #include "converter/tex/tune.h"
 #include "tests/converter/tex_helpers.h"
 
@@ -29,8 +28,8 @@ void check_bars(const std::vector<BarCase>& cases) {
     SymbolList body = build(c.body);
     if (c.justification) body.at(1)->justify = 1;
     body2tex(body.count(), body.head());
-    EXPECT_EQ(out.text(), c.text) << c.musix << c.justification << c.old_repeats << ": "
-                                  << c.body;
+    EXPECT_EQ(out.text(), c.text)
+        << c.musix << c.justification << c.old_repeats << ": " << c.body;
   }
 }
 
@@ -51,7 +50,8 @@ TEST(Bar2Tex, BarsInsideALine) {
       {1, 0, 0, ":|2", "\\setvolta2\\setrightrepeat%\n\\bar% no 1\n"},
       // A meter or key after the bar line is written first and makes the
       // bar a change of context.
-      {0, 0, 0, "| M:3/4@3/4", "\\generalmeter{\\meterfrac{3}{4}}%\n\\changecontext% bar no 1\n"},
+      {0, 0, 0, "| M:3/4@3/4",
+       "\\generalmeter{\\meterfrac{3}{4}}%\n\\changecontext% bar no 1\n"},
       {1, 0, 0, "| K:D@2/0", "\\generalsignature{2}%\n\\changecontext% bar no 1\n"},
       {1, 0, 0, "| M:C@-4/4 K:F@-1/0 P:B",
        "\\generalmeter{\\meterC}%\n\\generalsignature{-1}%\n\\changecontext% bar no 1\n"
@@ -66,17 +66,21 @@ TEST(Bar2Tex, LineEnds) {
       {1, 0, 0, "|,L", "\\alaligne% bar no 1\n"},
       {1, 0, 0, "|,L K:D@2/0",
        "\\bar% bar no 1\n\\generalsignature{2}%\n\\changesignature\\zalaligne%\n"},
-      {0, 0, 0, "|,L K:D@2/0", "\\barre% no 1\n\\generalsignature{2}%\n\\hfil\\zalaligne%\n"},
+      {0, 0, 0, "|,L K:D@2/0",
+       "\\barre% no 1\n\\generalsignature{2}%\n\\hfil\\zalaligne%\n"},
       {0, 1, 0, "|,L K:D@2/0", "\\generalsignature{2}%\n\\alaligne% bar no 1\n"},
-      {1, 0, 0, "|,L M:3/4@3/4", "\\generalmeter{\\meterfrac{3}{4}}%\n\\alaligne% bar no 1\n"},
+      {1, 0, 0, "|,L M:3/4@3/4",
+       "\\generalmeter{\\meterfrac{3}{4}}%\n\\alaligne% bar no 1\n"},
       // Endings at a line end: MusicTeX puts the volta after the fill,
       // and writes none in a justified line.
       {0, 0, 0, "|1,L", "\\barre% no 1\n\\hfil\\setprimavolta\\zalaligne%\n"},
       {0, 1, 0, "|1,L", "\\alaligne% bar no 1\n"},
       {1, 0, 0, "|1,L", "\\setvolta1\\alaligne% bar no 1\n"},
-      {0, 0, 0, ":|2,L", "\\setrightrepeat%\n\\barre% no 1\n\\hfil\\setsecondavolta\\zalaligne%\n"},
-      {0, 0, 1, ":|2,L", "\\setrightrepeat%\n\\barre% no 1\n\\hfil\\setsecondavolta\\zalaligne%\n"
-                         "\\notes\\rpt{2}"},
+      {0, 0, 0, ":|2,L",
+       "\\setrightrepeat%\n\\barre% no 1\n\\hfil\\setsecondavolta\\zalaligne%\n"},
+      {0, 0, 1, ":|2,L",
+       "\\setrightrepeat%\n\\barre% no 1\n\\hfil\\setsecondavolta\\zalaligne%\n"
+       "\\notes\\rpt{2}"},
   });
 }
 
@@ -86,7 +90,8 @@ TEST(Bar2Tex, PieceEnds) {
       {0, 0, 0, "|],P", "\\setdoubleBAR%\n\\barre% no 1\n\\hfil\\zsuspmorceau%\n"},
       {0, 1, 0, "|],P", "\\setdoubleBAR%\n\\suspmorceau% bar no 1\n"},
       // No field scan at a piece's end: the fields set up the next piece.
-      {1, 0, 0, "|,P M:3/4@3/4", "\\stoppiece% bar no 1\n\\generalmeter{\\meterfrac{3}{4}}%\n"},
+      {1, 0, 0, "|,P M:3/4@3/4",
+       "\\stoppiece% bar no 1\n\\generalmeter{\\meterfrac{3}{4}}%\n"},
   });
 }
 

@@ -44,7 +44,8 @@ struct SymbolList {
 };
 
 inline int16_t bar_type(const std::string& t) {
-  static const char* const names[] = {"|", "|1", "||", "[|", "|]", "::", "|:", ":|", ":|2"};
+  static const char* const names[] = {"|",  "|1", "||", "[|", "|]",
+                                      "::", "|:", ":|", ":|2"};
   for (int16_t k = 0; k < 9; ++k) {
     if (t == names[k]) return k;
   }
@@ -59,18 +60,33 @@ inline void apply_flags(Symbol& s, const std::string& flags) {
     if (flag.empty()) continue;
     std::string rest = flag.substr(1);
     switch (flag[0]) {
-      case 's': s.u.note.start = rest; break;
-      case 'e': s.u.note.end = rest; break;
-      case 'a': s.u.note.attributes = rest; break;
+      case 's':
+        s.u.note.start = rest;
+        break;
+      case 'e':
+        s.u.note.end = rest;
+        break;
+      case 'a':
+        s.u.note.attributes = rest;
+        break;
       case 'g':
         s.u.note.has_gchord = true;
         s.u.note.gchord = rest;
         break;
-      case 't': s.u.note.tuplet = static_cast<int16_t>(std::stoi(rest)); break;
-      case 'L': s.newline = END_OF_LINE; break;
-      case 'P': s.newline = END_OF_PIECE; break;
-      case 'J': s.justify = 1; break;
-      default: ADD_FAILURE() << "unknown flag " << flag;
+      case 't':
+        s.u.note.tuplet = static_cast<int16_t>(std::stoi(rest));
+        break;
+      case 'L':
+        s.newline = END_OF_LINE;
+        break;
+      case 'P':
+        s.newline = END_OF_PIECE;
+        break;
+      case 'J':
+        s.justify = 1;
+        break;
+      default:
+        ADD_FAILURE() << "unknown flag " << flag;
     }
   }
 }
@@ -89,7 +105,10 @@ inline void parse_note(Symbol& s, std::string t) {
   static const struct {
     const char* sign;
     int16_t code;
-  } accidentals[] = {{"^^", DOUBLE_SHARP}, {"__", DOUBLE_FLAT}, {"^", SHARP}, {"_", FLAT},
+  } accidentals[] = {{"^^", DOUBLE_SHARP},
+                     {"__", DOUBLE_FLAT},
+                     {"^", SHARP},
+                     {"_", FLAT},
                      {"=", NATURAL}};
   for (const auto& a : accidentals) {
     if (t.rfind(a.sign, 0) == 0) {
@@ -100,7 +119,8 @@ inline void parse_note(Symbol& s, std::string t) {
   }
   size_t slash = t.find('/');
   std::string pitch = t.substr(0, slash);
-  if (slash != std::string::npos) n.length = static_cast<int16_t>(std::stoi(t.substr(slash + 1)));
+  if (slash != std::string::npos)
+    n.length = static_cast<int16_t>(std::stoi(t.substr(slash + 1)));
   if (pitch == "z") {
     n.pitch = REST;
   } else if (pitch == "x") {
@@ -136,8 +156,9 @@ inline SymbolList build(const std::string& description) {
     size_t comma = token.find(',');
     std::string body = token.substr(0, comma);
     std::string flags = comma == std::string::npos ? "" : token.substr(comma + 1);
-    bool field = (body.size() >= 2 && body[0] >= 'A' && body[0] <= 'Z' && body[1] == ':') ||
-                 body[0] == '\\';
+    bool field =
+        (body.size() >= 2 && body[0] >= 'A' && body[0] <= 'Z' && body[1] == ':') ||
+        body[0] == '\\';
     if (field) {
       s.type = FIELD;
       std::string text = token;  // a field takes the whole token

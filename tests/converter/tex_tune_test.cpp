@@ -1,8 +1,7 @@
-#include "converter/tex/tune.h"
-
 #include <gtest/gtest.h>
 
 #include "converter/tex/beam.h"
+#include "converter/tex/tune.h"
 #include "tests/converter/tex_helpers.h"
 
 using tex_test::build;
@@ -29,8 +28,8 @@ struct Header {
     tempo.info1 = 4;
   }
   void write(SymbolList& body) {
-    tune2tex(titles, static_cast<int>(titles.size()), &entry, body.count(), body.head(), &key,
-             &meter, &tempo);
+    tune2tex(titles, static_cast<int>(titles.size()), &entry, body.count(), body.head(),
+             &key, &meter, &tempo);
   }
 };
 
@@ -46,7 +45,8 @@ const char* const kHeaderTexts =
     "\\def\\Ptrue{N}\n";
 
 // X:1, T:Example, M:2/4, L:1/8, K:G and the body «GA Bc|d2 z2|]».
-const char* const kExampleBody = "( 20/4 21/4,eb ) ( 22/4 23/4,eb ) | 24/8,eb z/8,eb |],P";
+const char* const kExampleBody =
+    "( 20/4 21/4,eb ) ( 22/4 23/4,eb ) | 24/8,eb z/8,eb |],P";
 
 TEST(Tune2Tex, CompleteTuneUnderMusicTeX) {
   TexOutput out(0);
@@ -126,7 +126,8 @@ TEST(Tune2Tex, OtherTitles) {
     header.titles = c.titles;
     header.write(body);
     std::string text = out.text();
-    EXPECT_NE(text.find("\\def\\Ntrue{N}\n" + c.lines + "\\def\\Ptrue{N}\n"), std::string::npos)
+    EXPECT_NE(text.find("\\def\\Ntrue{N}\n" + c.lines + "\\def\\Ptrue{N}\n"),
+              std::string::npos)
         << text;
   }
 }
@@ -140,7 +141,8 @@ TEST(Tune2Tex, BagpipeKeys) {
     header.key.info2 = 1;  // K:Hp
     header.write(body);
     std::string text = out.text();
-    EXPECT_NE(text.find("\\generalsignature{2}%\n\\beginHp\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\\generalsignature{2}%\n\\beginHp\n"), std::string::npos)
+        << text;
     // Stems down whatever the pitch.
     EXPECT_NE(text.find("\\notes\\ql g\\enotes%\n\\zstoppiece%\n}%\n\\endHp%\n\n"),
               std::string::npos)
