@@ -108,7 +108,7 @@ void tune2tex(const std::vector<std::string>& title, int titles, Record* entry, 
 }
 
 void body2tex(int count, Symbol* symbols) {
-  Symbol* s = symbols->next;
+  Symbol* s = symbols != nullptr ? symbols->next : nullptr;
   int i = 1;
   while (i < count && s != nullptr) {
     int k = symbol2tex(s);

@@ -383,10 +383,21 @@ TEST(Body2Tex, StaveChanges) {
   body2tex(body.count(), body.head());
   EXPECT_EQ(out.text(), "\\notes\\qu g&\\qu i\\enotes\\notes\\qu h");
   EXPECT_EQ(tex.stave, 0);
-  SymbolList odd = build("20/8");
-  odd.at(1)->type = MISC;
-  odd.at(1)->u.misc.level = 3;
-  EXPECT_EQ(fatal_text([&] { body2tex(odd.count(), odd.head()); }), "ERROR: \n");
+}
+
+TEST(Body2Tex, InconsistentSymbolsEndTheRun) {
+  TexOutput out(1);
+  SymbolList level = build("&");
+  level.at(1)->u.misc.level = 3;
+  EXPECT_EQ(fatal_text([&] { body2tex(level.count(), level.head()); }), "ERROR: \n");
+  SymbolList kind = build("20/8");
+  kind.at(1)->type = 5;
+  EXPECT_EQ(fatal_text([&] { body2tex(kind.count(), kind.head()); }), "ERROR: \n");
+  // A note symbol that opens no group would hold the walk in place.
+  SymbolList empty_group = build("20/8");
+  empty_group.at(1)->u.note.n_notes = 0;
+  EXPECT_EQ(fatal_text([&] { body2tex(empty_group.count(), empty_group.head()); }),
+            "ERROR: \n");
 }
 
 TEST(EndTune, ClosesAnOpenNotesGroupFirst) {
