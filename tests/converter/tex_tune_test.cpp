@@ -444,6 +444,23 @@ TEST(EndTune, TuneEndingOnAnOldStyleEnding) {
             std::string::npos);
 }
 
+TEST(Tune2Tex, TuneEndingOnARest) {
+  // The rest stops the piece itself; nothing is left open for end_tune.
+  TexOutput out(0);
+  SymbolList body = build("20/8 z/8,P");
+  Header header;
+  header.write(body);
+  std::string text = out.text();
+  EXPECT_NE(text.find("\\debutmorceau%\n"
+                      "\\notes\\qu g\\qp\\enotes%\n"
+                      "\\hfil\\zsuspmorceau%\n"
+                      "}%\n\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(tex.in_notes, 0);
+  EXPECT_EQ(tex.in_tune, 0);
+}
+
 TEST(Tune2Tex, TempoStartsThePiece) {
   TexOutput out(1);
   SymbolList body = build("");
