@@ -311,7 +311,7 @@ void start_tune(Record* entry, const std::string& key_comment, int output_type, 
 
 // Ends the tune: closes the last beam, completes the last note, marks the
 // end of the piece and counts the beam groups. Returns the symbol count.
-int end_tune() {
+int finish_tune() {
   end_beam();
   complete_last_note();
   Symbol* last = symbols.current;
@@ -384,7 +384,7 @@ int read_tune(Record* entry, const std::string& key_comment, int output_type, in
     }
     scan_music_line(line, nbars);
   }
-  return end_tune();
+  return finish_tune();
 }
 
 std::string opening_bars(int nbars) {

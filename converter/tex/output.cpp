@@ -9,6 +9,38 @@
 
 TexState tex;
 
+char letter_at(int place) {
+  if (place < 0) place = 0;
+  if (place > N_PITCH_LETTERS - 1) place = N_PITCH_LETTERS - 1;
+  return pitch_letters[place];
+}
+
+int16_t old_beam_at(int k) {
+  if (k < 0 || static_cast<size_t>(k) >= tex.old_beam.size()) return 0;
+  return tex.old_beam[static_cast<size_t>(k)];
+}
+
+void set_old_beam(int k, int16_t d) {
+  if (k < 0 || static_cast<size_t>(k) >= tex.old_beam.size()) return;
+  tex.old_beam[static_cast<size_t>(k)] = d;
+}
+
+void reset_tex_writer() {
+  tex.new_tune = 0;
+  tex.in_tune = 0;
+  tex.in_notes = 0;
+  tex.stave = 0;
+  tex.bar_no = 0;
+  tex.in_bar = 0;
+  tex.change_signature = 0;
+  tex.change_context = 0;
+  tex.hp = 0;
+  tex.old_beam.clear();
+  tex.tempo_length = 0;
+  tex.bpm = 0;
+  tex.slur_level = 0;
+}
+
 void tex_printf(const char* fmt, ...) {
   std::FILE* out = tex.Out.get();
   if (out == nullptr) return;
@@ -47,8 +79,9 @@ void draw_text(const char* type, const std::string& string) {
   for (size_t i = 0; i < string.size(); ++i) {
     char c = string[i];
     if ((c == '#' || c == '%' || c == '&') && (i == 0 || string[i - 1] != '\\')) {
-      g_error("unescaped special TeX character %c detected\n\tthis will cause TeX to choke",
-              c);
+      g_error(
+          "unescaped special TeX character %c detected\n\tthis will cause TeX to choke",
+          c);
     }
   }
   if (!string.empty()) {
@@ -58,7 +91,9 @@ void draw_text(const char* type, const std::string& string) {
   }
 }
 
-void draw_header() { tex_printf("\\tune{\\header%%\n"); }
+void draw_header() {
+  tex_printf("\\tune{\\header%%\n");
+}
 
 void open_tune() {
   tex_printf(tex.musix == 0 ? "\\debutmorceau%%\n" : "\\startpiece%%\n");

@@ -1,0 +1,97 @@
+#include "converter/tex/attributes.h"
+
+#include "common/error.h"
+#include "common/int16.h"
+#include "converter/reader/input.h"
+#include "converter/tex/output.h"
+
+namespace {
+
+// The guitar chord, its root letter with a sharp or flat spelt as a macro.
+void draw_gchord(const Note& note, int beam) {
+  tex_printf("\\zcharnote ");
+  if (settings.gchords_above) {
+    tex_printf("%c", note.pitch == REST ? 'q' : q_plus(note.pitch, beam));
+  } else {
+    tex_printf("%c", note.pitch == REST ? 'L' : L_minus(note.pitch, beam));
+  }
+  tex_printf("{\\gfont ");
+  const std::string& text = note.gchord;
+  size_t g = 0;
+  if (!text.empty() && text[0] == '(') {
+    g = 1;
+    tex_printf("(");
+  }
+  // An empty chord, or a lone parenthesis, has no root.
+  if (g >= text.size()) {
+    tex_printf("}");
+    return;
+  }
+  tex_printf("%c", text[g]);
+  char after = g + 1 < text.size() ? text[g + 1] : '\0';
+  if (after == '#') {
+    tex_printf("\\Zsh %s}", text.c_str() + g + 2);
+  } else if (after == 'b') {
+    tex_printf("\\Zfl %s}", text.c_str() + g + 2);
+  } else {
+    tex_printf("%s}", text.c_str() + g + 1);
+  }
+}
+
+}  // namespace
+
+char q_plus(int pitch, int beam) {
+  if (beam > 0) return letter_at(pitch < 29 ? 30 : pitch + 2);
+  return letter_at(pitch < 22 ? 30 : pitch + 9);
+}
+
+char n_plus(int pitch, int beam) {
+  if (beam > 0) return letter_at(pitch < 26 ? 27 : pitch + 2);
+  return letter_at(pitch < 19 ? 27 : pitch + 9);
+}
+
+char L_minus(int pitch, int beam) {
+  if (beam > 0) return letter_at(pitch > 19 ? 11 : pitch - 9);
+  return letter_at(pitch > 15 ? 11 : pitch - 5);
+}
+
+void draw_attributes(const Note& note, char ul, char lu, char ud, int beam) {
+  if (note.has_gchord) draw_gchord(note, beam);
+  for (char c : note.end) {
+    if (c == BEAM_END_MARK) continue;
+    if (c != SLUR_MARK && c != TIE_MARK) g_error("end unrecognised");
+    if (tex.musix != 0) draw_slur(note, c, ud, -1);
+  }
+  for (char c : note.start) {
+    if (c == TUPLET_MARK || c == UNISON_MARK) continue;
+    if (c != SLUR_MARK && c != TIE_MARK) g_error("start unrecognised");
+    if (tex.musix != 0) draw_slur(note, c, ud, +1);
+  }
+  char p = letter_at(note.pitch);
+  for (char c : note.attributes) {
+    if (c == '.') {
+      tex_printf("\\%cpz %c", lu, p);
+    } else if (c == 'u' || c == 'v') {
+      tex_printf("\\%cbow %c", c, n_plus(note.pitch, beam));
+    } else if (c == '~') {
+      tex_printf("\\%croll %c", ul, p);
+    } else {
+      tex_printf("\\user%c%c{%c}", c, ul, p);
+    }
+  }
+}
+
+void draw_slur(const Note& note, char type, char ud, int change) {
+  int p = note.pitch == REST ? 20 : note.pitch;
+  const char* word = type == SLUR_MARK ? "slur" : "tie";
+  if (type == SLUR_MARK && note.attributes.find('.') != std::string::npos) {
+    p += ud == 'u' ? 2 : -2;
+  }
+  if (change > 0) {
+    tex_printf("\\i%s%c%d{%c}", word, ud, tex.slur_level, letter_at(p));
+  } else {
+    tex_printf("\\t%s%d", word, wrap16(tex.slur_level - 1));
+    if (type == SLUR_MARK) tex_printf("{%c}", letter_at(p));
+  }
+  tex.slur_level = wrap16(tex.slur_level + change);
+}
