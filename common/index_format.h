@@ -21,7 +21,21 @@ inline constexpr std::string_view FIELD_LETTERS = "FXJORCTMLK";
 
 // Whether `c` is one of FIELD_LETTERS.
 inline bool is_field_letter(char c) {
-  return c != '\0' && FIELD_LETTERS.find(c) != std::string_view::npos;
+  switch (c) {
+    case 'F':
+    case 'X':
+    case 'J':
+    case 'O':
+    case 'R':
+    case 'C':
+    case 'T':
+    case 'M':
+    case 'L':
+    case 'K':
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Reads the index format file `name` whole into `format` and checks it.

@@ -1,16 +1,30 @@
 #include "common/index_io.h"
 
+#include <stdio.h>  // getdelim
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "common/index_format.h"
 
 namespace {
+
+// The storage that the standard line reader fills and grows.
+struct ReadBuffer {
+  ReadBuffer() = default;
+  ReadBuffer(const ReadBuffer&) = delete;
+  ReadBuffer& operator=(const ReadBuffer&) = delete;
+  ~ReadBuffer() { std::free(data); }
+  char* data = nullptr;
+  size_t capacity = 0;
+};
 
 // The line buffers of the module, kept between calls so that their storage
 // is reused from record to record.
 struct IndexIoState {
   std::string put_line;  // the line `put_record` is building; emptied at each line start
   std::string get_line;  // the line `get_record` read last, newline and CR removed
+  ReadBuffer raw_line;   // the line as read, for `get_line`
 };
 
 IndexIoState io;
@@ -33,18 +47,19 @@ char marker_and_width(const std::string& fmt, size_t& f, size_t& n) {
 // right before the newline is dropped. Returns false at the end of the input
 // when nothing was read.
 bool read_index_line(std::FILE* in, std::string& line) {
-  line.clear();
-  int c;
-  bool any = false;
-  while ((c = getc_unlocked(in)) != EOF) {
-    any = true;
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return true;
-    }
-    line.push_back(static_cast<char>(c));
+  ssize_t n = getdelim(&io.raw_line.data, &io.raw_line.capacity, '\n', in);
+  if (n <= 0) {
+    line.clear();
+    return false;
   }
-  return any;
+  size_t length = static_cast<size_t>(n);
+  const char* text = io.raw_line.data;
+  if (text[length - 1] == '\n') {
+    --length;
+    if (length > 0 && text[length - 1] == '\r') --length;
+  }
+  line.assign(text, length);
+  return true;
 }
 
 }  // namespace
@@ -130,8 +145,7 @@ bool put_record(const std::string& format, std::FILE* out, const Record& entry) 
       if (++f == format.size()) break;  // nothing left to escape
       c = format[f];
     }
-    line.resize(i, ' ');
-    line.push_back(c);
+    line.push_back(c);  // the line always ends at column i
     ++i;
     if (c == '\n') {
       if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) ok = false;

@@ -1,12 +1,12 @@
 // Sorting the records of an index by a priority list.
 //
-// Each record gets the first 16 bytes of its sort key, worked out once: the
-// keys of the priority list one after another, a text as its characters in
-// text order (folded, ignored characters left out) ended by a 0, a reference
-// number as two bytes. Two records whose key bytes differ there are ordered by
-// them alone; the others are compared in full by the priority list. This
-// gives the order of `compare` while most comparisons cost two integer
-// comparisons.
+// Each record's sort key is worked out once, as bytes whose order is the
+// order of `compare`: the keys of the priority list one after another, a text
+// as the characters text order compares (folded to lower case, ignored
+// characters left out) ended by a 0, a reference number as two bytes offset
+// so that the most negative comes first. The first 16 bytes of each key
+// travel with the record through the sort, so most comparisons cost two
+// integer comparisons; the rest of the key is looked up only when those agree.
 #pragma once
 
 #include <cstdint>
