@@ -15,8 +15,8 @@ struct ReadBuffer {
   ReadBuffer(const ReadBuffer&) = delete;
   ReadBuffer& operator=(const ReadBuffer&) = delete;
   ~ReadBuffer() { std::free(data); }
-  char* data = nullptr;
-  size_t capacity = 0;
+  char* data = nullptr;  // the storage, allocated and grown by the reader
+  size_t capacity = 0;   // its size in bytes
 };
 
 // The line buffers of the module, kept between calls so that their storage

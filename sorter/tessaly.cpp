@@ -65,7 +65,7 @@ class IndexInput {
 void read_records(const std::string& format, const std::string& fields,
                   const std::vector<int16_t>& sizes, IndexInput& in, RecordStore& store) {
   std::unique_ptr<Record> entry = alloc_record(fields, sizes);
-  // The index's own layout holds at least its texts: room for them at once.
+  // The texts of an index are never longer than its file: room for them at once.
   store.reserve_text(in.file_size());
   while (get_record(format, in.get(), *entry)) store.add(*entry);
   free_record(std::move(entry), fields);
@@ -120,6 +120,12 @@ void run_tessaly(int argc, char** argv) {
 
   RecordStore store(fields);
   read_records(format, fields, sizes, in, store);
+  // A read that failed is no end of the index: writing back what came before
+  // it would lose the rest.
+  if (std::ferror(in.get())) {
+    if (standard) g_error("cannot read standard input");
+    g_error("cannot read file %s", state.file.c_str());
+  }
   in.close();
   if (store.size() == 0) g_error("alloc failure in Record*_array");
 

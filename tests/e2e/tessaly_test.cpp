@@ -216,6 +216,14 @@ TEST(Tessaly, FailedWriteLeavesTheIndexIntact) {
   EXPECT_EQ(r.err, "ERROR: cannot write to standard output\n");
 }
 
+TEST(Tessaly, UnreadableIndexIsNotAnEmptyOne) {
+  // A folder opens like a file but every read of it fails.
+  RunResult r =
+      run_tessaly_in_shell("mkdir tunes", "", {"-f", "tunes"}, {{"tunes.fmt", kFormat}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: cannot read file tunes\n");
+}
+
 TEST(Tessaly, SortedIndexKeepsThePermissions) {
   RunResult r = run_tessaly_in_shell("chmod 640 index", "stat -c %a index", {},
                                      {{"index", kUnsorted}, {"index.fmt", kFormat}});
