@@ -74,6 +74,11 @@ TEST(Tessaly, PriorityListAndNamedFile) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.files["reels.idx"], kByNumber);
+  // Names of any length.
+  std::string name = std::string(150, 'n') + ".idx";
+  r = run_tessaly({"-f", name}, {{name, kUnsorted}, {name + ".fmt", kFormat}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.files[name], kByTitle);
   // A later pair replaces an earlier one.
   r = run_tessaly({"-p", "T", "-p", "X"}, {{"index", kUnsorted}, {"index.fmt", kFormat}});
   EXPECT_EQ(r.files["index"], kByNumber);

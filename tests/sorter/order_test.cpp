@@ -105,6 +105,9 @@ TEST(Compare, ByThePriorityList) {
   a.bars = "ABc";
   b.bars = "abd";
   EXPECT_LT(compare("T|", a, b), 0);
+  // A list far longer than 98 keys is followed to its end.
+  EXPECT_GT(
+      compare(std::string(300, 'T') + "X", titled("Reel", "7"), titled("reel", "5")), 0);
 }
 
 TEST(Compare, InvalidKeyIsFatalOnlyWhenReached) {
