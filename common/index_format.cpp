@@ -1,19 +1,145 @@
 #include "common/index_format.h"
 
 #include <cstdio>
+#include <new>
 
 #include "common/error.h"
+#include "common/int16.h"
+#include "common/line_input.h"
+
+namespace {
+
+// The format file is read in pieces of this many characters (with room for
+// the end of the piece), as the file's lines come.
+constexpr size_t FORMAT_PIECE = 99;
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+char at(const std::string& s, size_t i) {
+  return i < s.size() ? s[i] : '\0';
+}
+
+// Checks the format text from left to right; every fault is fatal.
+void check_format(const std::string& format) {
+  size_t f = 0;
+  while (f < format.size()) {
+    char c = format[f];
+    if (is_field_letter(c) || c == '|') {
+      if (c == '|') skip_bar_flags(format, f);
+      ++f;
+      char marker = at(format, f);
+      if (marker != ':' && marker != '<' && marker != '>') {
+        g_error("fmt file - %c not followed by [><:]", c);
+      }
+      ++f;
+      if (!is_digit(at(format, f))) g_error("fmt file - %c not followed by length", c);
+      // A width that wraps to a negative value cannot lay out any column.
+      if (read_width(format, f) < 0) g_error("fmt file - %c length out of range", c);
+      if (marker == ':' && at(format, f) != '\n')
+        g_error("fmt file - %c: not at end of line", c);
+    } else if (c == '\\') {
+      f += 2;
+    } else {
+      ++f;
+    }
+  }
+  if (format.empty() || format.back() != '\n') {
+    g_error("fmt file - not terminated by newline character");
+  }
+}
+
+}  // namespace
+
+void skip_bar_flags(const std::string& format, size_t& f) {
+  if (at(format, f + 1) == '0') ++f;
+  char flag = at(format, f + 1);
+  if (flag == '1' || flag == '2') ++f;
+}
+
+int16_t read_width(const std::string& format, size_t& f) {
+  uint32_t value = 0;  // kept modulo 2^16 as it grows
+  while (f < format.size() && is_digit(format[f])) {
+    value = (value * 10 + static_cast<uint32_t>(format[f] - '0')) & 0xffffu;
+    ++f;
+  }
+  return wrap16(value);
+}
 
 void get_index(std::string& format, const char* name) {
   std::FILE* in = std::fopen(name, "r");
   if (in == nullptr) g_error("file %s does not exist", name);
   format.clear();
-  int c;
-  while ((c = std::getc(in)) != EOF && format.size() < 998) format.push_back(static_cast<char>(c));
+  std::string piece;
+  while (read_line(in, piece, FORMAT_PIECE)) format += piece;
   std::fclose(in);
+  check_format(format);
 }
 
-// Placeholder until the record layout exists: the title alone.
-void put_record(const std::string&, std::FILE* out, const Record& entry) {
-  if (out != nullptr) std::fprintf(out, "%s\n", entry.field('T').c_str());
+void size_record(const std::string& format, std::vector<int16_t>& size,
+                 std::string& field) {
+  size.clear();
+  field.clear();
+  size_t f = 0;
+  while (f < format.size()) {
+    char c = format[f];
+    if (is_field_letter(c) || c == '|') {
+      if (c == '|') skip_bar_flags(format, f);
+      f += 2;  // past the letter (or last flag) and the marker
+      field.push_back(c);
+      size.push_back(read_width(format, f));
+    } else if (c == '\\') {
+      f += 2;
+    } else {
+      ++f;
+    }
+  }
+}
+
+std::unique_ptr<Record> alloc_record(const std::string& field,
+                                     const std::vector<int16_t>& size) {
+  std::unique_ptr<Record> entry;
+  try {
+    entry = std::make_unique<Record>();
+  } catch (const std::bad_alloc&) {
+    g_error("alloc failure in Record_array");
+  }
+  for (size_t k = 0; k < field.size(); ++k) {
+    char c = field[k];
+    std::string* text = nullptr;
+    if (is_field_letter(c)) {
+      text = &entry->field(c);
+      entry->present[static_cast<size_t>(c - 'A')] = true;
+    } else if (c == '|') {
+      text = &entry->bars;
+      entry->has_bars = true;
+    } else {
+      g_error("in size format");
+    }
+    int16_t width = k < size.size() ? size[k] : 0;
+    try {
+      text->reserve(static_cast<size_t>(width < 0 ? 0 : width) + 1);
+    } catch (const std::bad_alloc&) {
+      g_error("alloc failure in char_array");
+    }
+  }
+  return entry;
+}
+
+void free_record(std::unique_ptr<Record> entry, const std::string& field) {
+  if (!entry) return;
+  for (char c : field) {
+    std::string* text = nullptr;
+    if (is_field_letter(c)) {
+      text = &entry->field(c);
+      entry->present[static_cast<size_t>(c - 'A')] = false;
+    } else if (c == '|') {
+      text = &entry->bars;
+      entry->has_bars = false;
+    } else {
+      continue;
+    }
+    std::string().swap(*text);
+  }
 }

@@ -1,15 +1,68 @@
-// Index format files.
+// Index format files and the records laid out by them.
+//
+// A format text describes one index record as one or more lines: field
+// specifiers (a field letter, or '|' for the opening bars with two optional
+// flags, then a width marker '<', '>' or ':' and a width), backslash escapes,
+// and literal text. Both programs read the format with `get_index`; the
+// sorter also turns it into its list of fields with `size_record` and makes
+// records for it with `alloc_record`.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
-
-// Reads the index format file `name` whole into `format`; fatal when the
-// file is missing or the format is invalid.
-void get_index(std::string& format, const char* name);
-
-#include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "common/record.h"
 
-// Writes one record to `out` in the layout that `format` gives.
-void put_record(const std::string& format, std::FILE* out, const Record& entry);
+// The letters a format can name as fields; '|' names the bars.
+inline constexpr std::string_view FIELD_LETTERS = "FXJORCTMLK";
+
+// Whether `c` is one of FIELD_LETTERS.
+inline bool is_field_letter(char c) {
+  switch (c) {
+    case 'F':
+    case 'X':
+    case 'J':
+    case 'O':
+    case 'R':
+    case 'C':
+    case 'T':
+    case 'M':
+    case 'L':
+    case 'K':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Reads the index format file `name` whole into `format` and checks it.
+// Returns only when the format is valid; a missing file or an invalid format
+// is fatal (g_error) with the message that names the fault.
+void get_index(std::string& format, const char* name);
+
+// Fills `field` with the letters of the format's specifiers in order ('|' for
+// the bars) and `size` with their widths, one per letter. `format` must have
+// passed `get_index`.
+void size_record(const std::string& format, std::vector<int16_t>& size,
+                 std::string& field);
+
+// Makes an empty record with a text for each letter of `field` (marked
+// present; '|' gives the bars), room reserved for the width at the same
+// position of `size`. Fatal "in size format" for any other character, and
+// the allocation messages when memory runs out.
+std::unique_ptr<Record> alloc_record(const std::string& field,
+                                     const std::vector<int16_t>& size);
+
+// Releases the texts of `entry` named by `field` and then the record itself.
+void free_record(std::unique_ptr<Record> entry, const std::string& field);
+
+// Steps `f` from the '|' at `f` over its flags: a '0', then a '1' or '2'.
+// Afterwards `f` is at the last flag, or still at the '|' when there is none.
+void skip_bar_flags(const std::string& format, size_t& f);
+
+// The width whose digits start at `f`, as a 16-bit value (digits beyond its
+// range wrap); `f` moves past the digits. 0 when no digit is at `f`.
+int16_t read_width(const std::string& format, size_t& f);

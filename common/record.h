@@ -16,6 +16,9 @@ struct Record {
   std::array<bool, 26> present{};
   // The opening bars of the tune, in ABC.
   std::string bars;
+  // Whether `bars` is a text of the record: in the sorter's only when the
+  // format has a '|' field; missing bars compare equal to every other.
+  bool has_bars = false;
   // Link used by the sorter to chain the records it reads; null otherwise.
   Record* next = nullptr;
 

@@ -1,7 +1,7 @@
 #include "converter/driver/index_output.h"
 
 #include "common/error.h"
-#include "common/index_format.h"
+#include "common/index_io.h"
 #include "common/int16.h"
 #include "converter/driver/driver.h"
 #include "converter/driver/header.h"

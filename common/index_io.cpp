@@ -1,0 +1,188 @@
+#include "common/index_io.h"
+
+#include <stdio.h>  // getdelim
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "common/index_format.h"
+
+namespace {
+
+// The storage that the standard line reader fills and grows.
+struct ReadBuffer {
+  ReadBuffer() = default;
+  ReadBuffer(const ReadBuffer&) = delete;
+  ReadBuffer& operator=(const ReadBuffer&) = delete;
+  ~ReadBuffer() { std::free(data); }
+  char* data = nullptr;  // the storage, allocated and grown by the reader
+  size_t capacity = 0;   // its size in bytes
+};
+
+// The line buffers of the module, kept between calls so that their storage
+// is reused from record to record.
+struct IndexIoState {
+  std::string put_line;  // the line `put_record` is building; emptied at each line start
+  std::string get_line;  // the line `get_record` read last, newline and CR removed
+  ReadBuffer raw_line;   // the line as read, for `get_line`
+};
+
+IndexIoState io;
+
+char at(const std::string& s, size_t i) {
+  return i < s.size() ? s[i] : '\0';
+}
+
+// Reads the marker and width of the specifier at `f` (see `str_put`).
+// Returns the marker; `n` gets the width, a negative one counting as 0.
+char marker_and_width(const std::string& fmt, size_t& f, size_t& n) {
+  f += 2;
+  char marker = at(fmt, f - 1);
+  int16_t width = read_width(fmt, f);
+  n = width < 0 ? 0 : static_cast<size_t>(width);
+  return marker;
+}
+
+// Reads one whole line of any length into `line` without its newline; a CR
+// right before the newline is dropped. Returns false at the end of the input
+// when nothing was read.
+bool read_index_line(std::FILE* in, std::string& line) {
+  ssize_t n = getdelim(&io.raw_line.data, &io.raw_line.capacity, '\n', in);
+  if (n <= 0) {
+    line.clear();
+    return false;
+  }
+  size_t length = static_cast<size_t>(n);
+  const char* text = io.raw_line.data;
+  if (text[length - 1] == '\n') {
+    --length;
+    if (length > 0 && text[length - 1] == '\r') --length;
+  }
+  line.assign(text, length);
+  return true;
+}
+
+}  // namespace
+
+void str_put(const std::string& string, const std::string& fmt, size_t& f,
+             std::string& index, size_t& i) {
+  size_t n;
+  char marker = marker_and_width(fmt, f, n);
+  index.resize(i, ' ');
+  size_t l = string.size();
+  switch (marker) {
+    case '<':
+      index.append(string, 0, std::min(l, n));
+      if (l < n) index.append(n - l, ' ');
+      i += n;
+      break;
+    case '>':
+      if (l < n) {
+        index.append(n - l, ' ');
+        index.append(string);
+      } else {
+        index.append(string, 0, n);
+      }
+      i += n;
+      break;
+    case ':':
+      index.append(string);
+      i += l;
+      break;
+    default:
+      break;
+  }
+}
+
+void str_get(std::string& string, const std::string& fmt, size_t& f,
+             const std::string& index, size_t& i) {
+  size_t n;
+  char marker = marker_and_width(fmt, f, n);
+  size_t end = index.size();
+  if (end > 0 && index[end - 1] == '\n') --end;
+  size_t from = std::min(i, end);
+  size_t take = std::min(n, end - from);
+  switch (marker) {
+    case '<':
+      while (take > 0 && index[from + take - 1] == ' ') --take;
+      string.assign(index, from, take);
+      i += n;
+      break;
+    case '>':
+      while (take > 0 && index[from] == ' ') {
+        ++from;
+        --take;
+      }
+      string.assign(index, from, take);
+      i += n;
+      break;
+    case ':':
+      string.assign(index, from, take);
+      i += take;
+      break;
+    default:
+      break;
+  }
+}
+
+bool put_record(const std::string& format, std::FILE* out, const Record& entry) {
+  std::string& line = io.put_line;
+  bool ok = true;
+  size_t f = 0, i = 0;
+  while (f < format.size()) {
+    if (i == 0) line.clear();
+    char c = format[f];
+    if (is_field_letter(c)) {
+      str_put(entry.field(c), format, f, line, i);
+      continue;
+    }
+    if (c == '|') {
+      skip_bar_flags(format, f);
+      str_put(entry.bars, format, f, line, i);
+      continue;
+    }
+    if (c == '\\') {
+      if (++f == format.size()) break;  // nothing left to escape
+      c = format[f];
+    }
+    line.push_back(c);  // the line always ends at column i
+    ++i;
+    if (c == '\n') {
+      if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) ok = false;
+      i = 0;
+    }
+    ++f;
+  }
+  return ok;
+}
+
+bool get_record(const std::string& format, std::FILE* in, Record& entry) {
+  std::string& line = io.get_line;
+  bool new_line = true;
+  size_t f = 0, i = 0;
+  while (f < format.size()) {
+    if (new_line) {
+      if (!read_index_line(in, line)) return false;
+      new_line = false;
+    }
+    char c = format[f];
+    if (is_field_letter(c)) {
+      str_get(entry.field(c), format, f, line, i);
+    } else if (c == '\n' || (c == '\\' && at(format, f + 1) == '\n')) {
+      // An escaped newline ends the line just as `put_record` ends it.
+      f += c == '\n' ? 1 : 2;
+      i = 0;
+      new_line = true;
+    } else if (c == '\\') {
+      f += 2;
+      ++i;
+    } else if (c == '|') {
+      skip_bar_flags(format, f);
+      str_get(entry.bars, format, f, line, i);
+    } else {
+      ++f;
+      ++i;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,51 @@
+// Index records as text, in the layout of an index format.
+//
+// `put_record` writes a record as the lines its format describes and
+// `get_record` reads one back, field by field; both programs use these, so a
+// file written with a format reads back with the same format. Per width
+// marker, with width n:
+//   '<'  written cut to n columns and filled with blanks; read back without
+//        trailing blanks;
+//   '>'  written right-aligned in n columns (cut to its first n characters
+//        when longer); read back without leading blanks;
+//   ':'  written whole; read back as the rest of the line, at most n
+//        characters, without the newline.
+// Literal characters (a backslash-escaped character counts as one) are
+// written as they stand and skipped, one column each, when reading. An
+// escaped newline ends a line in both directions.
+//
+// Lines are built and read whole, whatever their length, in buffers kept by
+// the module between calls, so no memory is allocated per record once the
+// buffers have grown.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "common/record.h"
+
+// Writes `entry` to `out` in the layout of `format` (as `get_index` returns
+// it). Each line goes to the stream once its newline is placed; text after
+// the format's last newline is not written. Returns false when the stream
+// reported a write error.
+bool put_record(const std::string& format, std::FILE* out, const Record& entry);
+
+// Reads the next record from `in` into the texts of `entry` named by the
+// format. Returns true when every line of the record was read, false when
+// the input ended at the start of one of its lines (fields of the lines read
+// before keep their new texts). A carriage return before a newline is
+// dropped, so CR LF files read as LF files.
+bool get_record(const std::string& format, std::FILE* in, Record& entry);
+
+// Writes `string` as the field whose specifier starts at `f` of `fmt` (at
+// its letter, or at the bars' last flag) into the line `index` at column `i`.
+// Afterwards `f` is just past the width digits and `i` just past the text.
+void str_put(const std::string& string, const std::string& fmt, size_t& f,
+             std::string& index, size_t& i);
+
+// The reading counterpart of `str_put`: takes the field at column `i` of the
+// line `index` into `string` and advances `f` and `i` the same way. Columns
+// beyond the end of the line read as nothing; the line's newline is never
+// part of a field.
+void str_get(std::string& string, const std::string& fmt, size_t& f,
+             const std::string& index, size_t& i);

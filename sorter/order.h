@@ -1,0 +1,54 @@
+// The sorter's order of index records.
+//
+// Records are ordered by a priority list of key characters, the most
+// significant first: T, R, F, J, O, C, M, K or L orders by that field's text
+// in text order, X by the reference number, '|' by the bars in text order.
+// Any other character is fatal ("in priority format"), but only once a
+// comparison reaches it. A key whose field the format lacks orders nothing.
+//
+// Text order ignores case and every character but letters, digits, blanks
+// and tabs (bytes above 127 included); blanks and tabs come before digits,
+// digits before letters, and a text that is the beginning of another comes
+// first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "common/record.h"
+
+// What a priority character orders by.
+enum class KeyKind {
+  TEXT,     // a field's text, in text order
+  NUMBER,   // the reference number X, numerically
+  BARS,     // the bars text, in text order
+  INVALID,  // no key: fatal when a comparison reaches it
+};
+
+// The key of the priority character `c`.
+KeyKind key_kind(char c);
+
+// The first position at or after `i` in `s` that holds a letter, a digit, a
+// blank or a tab, or the end of the text (`s.size()`, or a NUL byte).
+size_t next(std::string_view s, size_t i);
+
+// Text order: negative when `s` comes first, positive when `t` does, 0 when
+// they are equal. Leading blanks are skipped.
+int str_cmp(std::string_view s, std::string_view t);
+
+// The reference number in `x` as the standard integer conversion reads it
+// (leading white space and a sign allowed, no number gives 0), wrapped to 16
+// bits.
+int16_t reference_number(std::string_view x);
+
+// The order of two reference numbers: negative, 0 or positive.
+inline int compare_numbers(int16_t a, int16_t b) {
+  return (a > b) - (a < b);
+}
+
+// The order of two records by `priority`: the first key that tells them
+// apart decides; 0 when none does. Texts that are not present in a record
+// compare equal. Fatal "in priority format" on reaching a character that is
+// no key.
+int compare(std::string_view priority, const Record& entry1, const Record& entry2);

@@ -1,0 +1,42 @@
+// A new version of a file, put in its place only once written in full.
+//
+// The sorted index replaces the index it was read from. It is written to a
+// temporary file in the same folder, with the permissions of the original,
+// then flushed to the disk and renamed over the original in one step. Until
+// then the original stays as it was: a run that fails or is stopped while
+// writing leaves it intact (a stopped run may leave the temporary file).
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+class ReplacementFile {
+ public:
+  ReplacementFile() = default;
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  // Removes the temporary file unless `commit` put it in place.
+  ~ReplacementFile();
+
+  // Creates the temporary file that is to replace `name` (the file a
+  // symbolic link `name` points to). Returns false when it cannot be created.
+  bool open(const std::string& name);
+
+  // The stream to write the new contents to; null before `open`.
+  std::FILE* get() const { return stream_; }
+
+  // Flushes, syncs and closes the temporary file and renames it over the
+  // original. Returns false, removing the temporary file and leaving the
+  // original untouched, when any of these steps fails.
+  bool commit();
+
+ private:
+  // Closes the stream and removes the temporary file, if they exist.
+  void discard();
+
+  std::string target_;              // the file being replaced
+  std::string temp_;                // the temporary file's name while it exists
+  std::FILE* stream_ = nullptr;     // the open temporary file
+  std::unique_ptr<char[]> buffer_;  // the stream's buffer
+};

@@ -1,0 +1,200 @@
+#include "common/index_io.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/index_format.h"
+
+namespace {
+
+Record record(const std::vector<std::pair<char, std::string>>& texts) {
+  Record entry;
+  for (const auto& [letter, text] : texts) {
+    if (letter == '|') {
+      entry.bars = text;
+    } else {
+      entry.field(letter) = text;
+    }
+  }
+  return entry;
+}
+
+// The text `put_record` writes for each of `entries`.
+std::string put(const std::string& format, const std::vector<Record>& entries) {
+  std::FILE* f = std::tmpfile();
+  for (const Record& entry : entries) EXPECT_TRUE(put_record(format, f, entry));
+  std::string text(static_cast<size_t>(std::ftell(f)), '\0');
+  std::rewind(f);
+  EXPECT_EQ(std::fread(text.data(), 1, text.size(), f), text.size());
+  std::fclose(f);
+  return text;
+}
+
+// The records `get_record` reads from `text`, and how many reads failed at
+// the end (always one).
+std::vector<Record> get(const std::string& format, const std::string& text) {
+  std::FILE* f = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::rewind(f);
+  std::vector<Record> entries;
+  Record entry;
+  while (get_record(format, f, entry)) entries.push_back(entry);
+  std::fclose(f);
+  return entries;
+}
+
+}  // namespace
+
+TEST(PutRecord, LaysOutEachMarker) {
+  struct Case {
+    const char* format;
+    Record entry;
+    const char* text;
+  } cases[] = {
+      {"T<8\n", record({{'T', "Reel"}}), "Reel    \n"},
+      {"T<8\n", record({{'T', "Reel of Tulloch"}}), "Reel of \n"},
+      {"X>4\n", record({{'X', "12"}}), "  12\n"},
+      {"X>4\n", record({{'X', "12345"}}), "1234\n"},
+      {"K:10\n", record({{'K', "G mixolydian"}}), "G mixolydian\n"},
+      {"T<4/X>3/K:5\n", record({}), "    /   /\n"},
+      {"T<20 X>4\n", record({{'T', "Reel"}, {'X', "7"}}), "Reel                    7\n"},
+      {"\\X: X>2 \\\\ \\T\n", record({{'X', "5"}, {'T', "no"}}), "X:  5 \\ T\n"},
+      {"|02<6 |1:9\n", record({{'|', "ABcd"}}), "ABcd   ABcd\n"},
+      {"r=R<3 c=C>3\n", record({{'R', "reel"}, {'C', "me"}}), "r=ree c= me\n"},
+      {"T<2 T<5\n", record({{'T', "Reel"}}), "Re Reel \n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(put(c.format, {c.entry}), c.text) << c.format;
+}
+
+TEST(GetRecord, ReadsEachMarkerBack) {
+  struct Case {
+    const char* format;
+    const char* text;
+    char letter;
+    const char* field;
+  } cases[] = {
+      {"T<8\n", "Reel    \n", 'T', "Reel"},
+      {"T<8\n", "  Reel  \n", 'T', "  Reel"},
+      {"X>4\n", "  12\n", 'X', "12"},
+      {"X>4\n", "12  \n", 'X', "12  "},
+      {"K:10\n", "G mixolydian\n", 'K', "G mixolydi"},
+      {"K:10\n", "G\n", 'K', "G"},
+      {"T<20 X>4\n", "Reel                #  12\n", 'X', "12"},
+      {"T<20 X>4\n", "Reel                #  12\n", 'T', "Reel"},
+      {"\\X X>2\n", "Q 42\n", 'X', "42"},
+      {"|01<8 X>2\n", "abc      7\n", 'X', "7"},
+      {"|01<8 X>2\n", "abc      7\n", '|', "abc"},
+      // Lines shorter than their format: the missing columns read as nothing.
+      {"T<8 X>4\n", "Reel\n", 'X', ""},
+      {"T<8 X>4\n", "Reel\n", 'T', "Reel"},
+      {"T<8 K:4\n", "\n", 'K', ""},
+      // A repeated letter ends with the text of its last occurrence.
+      {"T<2 T<5\n", "Re Reel \n", 'T', "Reel"},
+      // CR LF line ends read as LF.
+      {"T:20\n", "Reel\r\n", 'T', "Reel"},
+      {"X>4\n", "  12\r\n", 'X', "12"},
+  };
+  for (const Case& c : cases) {
+    std::vector<Record> entries = get(c.format, c.text);
+    ASSERT_EQ(entries.size(), 1u) << c.format << c.text;
+    const Record& e = entries[0];
+    EXPECT_EQ(c.letter == '|' ? e.bars : e.field(c.letter), c.field)
+        << c.format << c.text;
+  }
+}
+
+TEST(GetRecord, EndsAtTheStartOfAnyLineOfARecord) {
+  const std::string format = "T<30\n|2:200\n";
+  EXPECT_EQ(get(format, "").size(), 0u);
+  std::vector<Record> entries = get(format, "Reel\nABc|\nJig\n");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].field('T'), "Reel");
+  EXPECT_EQ(entries[0].bars, "ABc|");
+  // A last line without its newline still counts.
+  EXPECT_EQ(get(format, "Reel\nABc|\nJig\nde|").size(), 2u);
+}
+
+TEST(RecordText, ReadsBackFieldByField) {
+  // Every marker, flags, escapes, literal text, three lines, the last
+  // ended by an escaped newline, and records that fill their widths.
+  const std::string format =
+      "X>5 \\T: T<24 \\| J<3\n"
+      "\\\\ F<10 K>12 R:20\n"
+      "C<8|02<4 |2:60\\\n";
+  std::vector<Record> entries = {
+      record({{'X', "1"},
+              {'T', "Reel of Tulloch, The"},
+              {'J', ".1"},
+              {'F', "reels"},
+              {'K', "G"},
+              {'R', "reel"},
+              {'C', "Trad."},
+              {'|', "AB|cd"}}),
+      record({{'X', "-3276"},
+              {'T',
+               "Ca\xc3\xa7"
+               "a"},
+              {'F', "0123456789"},
+              {'K', "A mixolydian"},
+              {'R', "12345678901234567890"},
+              {'C', "12345678"},
+              {'|', "|:GABc dedB|"}}),
+      record({}),
+  };
+  std::string text = put(format, entries);
+  EXPECT_EQ(text.substr(0, text.find('\n') + 1),
+            "    1 T: Reel of Tulloch, The     | .1 \n");
+  std::vector<Record> back = get(format, text);
+  ASSERT_EQ(back.size(), entries.size());
+  for (size_t k = 0; k < entries.size(); ++k) {
+    for (char letter : FIELD_LETTERS) {
+      EXPECT_EQ(back[k].field(letter), entries[k].field(letter)) << k << letter;
+    }
+    EXPECT_EQ(back[k].bars, entries[k].bars) << k;  // from its last, wider field
+  }
+  EXPECT_EQ(put(format, back), text);
+}
+
+TEST(RecordText, LongLinesAndWideFieldsReadBackWhole) {
+  // Lines far beyond 998 characters and a right-aligned field beyond 98.
+  const std::string format = "X>150 T<1200 K:3000\n";
+  Record entry = record({{'X', std::string(120, '7')},
+                         {'T', std::string(1100, 't')},
+                         {'K', std::string(2500, 'k')}});
+  std::string text = put(format, {entry});
+  EXPECT_EQ(text.size(), 150u + 1200 + 2500 + 3);
+  std::vector<Record> back = get(format, text);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].field('X'), entry.field('X'));
+  EXPECT_EQ(back[0].field('T'), entry.field('T'));
+  EXPECT_EQ(back[0].field('K'), entry.field('K'));
+}
+
+TEST(RecordText, EscapedNewlineEndsTheLineBothWays) {
+  const std::string format = "T<5\\\nX>3\n";
+  std::string text = put(format, {record({{'T', "Jig"}, {'X', "4"}})});
+  EXPECT_EQ(text, "Jig  \n  4\n");
+  std::vector<Record> back = get(format, text + text);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[1].field('T'), "Jig");
+  EXPECT_EQ(back[1].field('X'), "4");
+}
+
+TEST(StrPut, MovesPastTheSpecifierAndTheText) {
+  std::string line = "ab";
+  size_t f = 2, i = 2;
+  str_put("Reel", "X:T<12 K:1\n", f, line, i);
+  EXPECT_EQ(line, "abReel        ");
+  EXPECT_EQ(f, 6u);
+  EXPECT_EQ(i, 14u);
+  std::string title;
+  f = 2;
+  i = 2;
+  str_get(title, "X:T<12 K:1\n", f, line + "\n", i);
+  EXPECT_EQ(title, "Reel");
+  EXPECT_EQ(f, 6u);
+  EXPECT_EQ(i, 14u);
+}

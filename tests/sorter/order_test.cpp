@@ -1,0 +1,153 @@
+#include "sorter/order.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/error.h"
+#include "sorter/tessaly.h"
+
+namespace {
+
+int sign(int v) {
+  return (v > 0) - (v < 0);
+}
+
+Record titled(const char* title, const char* number = "") {
+  Record entry;
+  entry.present['T' - 'A'] = entry.present['X' - 'A'] = true;
+  entry.field('T') = title;
+  entry.field('X') = number;
+  return entry;
+}
+
+std::string fatal_of(std::string_view priority, const Record& a, const Record& b) {
+  try {
+    compare(priority, a, b);
+  } catch (const FatalError& e) {
+    return e.text();
+  }
+  return "";
+}
+
+}  // namespace
+
+TEST(StrCmp, TextOrder) {
+  struct Case {
+    const char* s;
+    const char* t;
+    int order;  // -1: s first, 0: equal, 1: t first
+  } cases[] = {
+      {"Reel, The", "reel of tulloch", 1},  // after "reel " the t meets the o
+      {"O'Brien", "OBrien", 0},
+      {"Abc", "abc", 0},
+      {"A-B", "AB", 0},
+      {"10", "9", -1},
+      {"Reel", "Reel.", 0},
+      {"Reel", "Reel X", -1},
+      {"   Jig", "Jig", 0},
+      {"Jig  ", "Jig", 1},        // blanks inside or after the text count
+      {"a b", "a1", -1},          // blanks before digits
+      {"a1", "ab", -1},           // digits before letters
+      {"a\tb", "a b", -1},        // a tab before a blank
+      {"Caf\xc3\xa9", "Caf", 0},  // bytes above 127 are passed over
+      {"\xe9t\xe9", "T", 0},
+      {"", "...", 0},
+      {"", "a", -1},
+      {"Zed", "apple", 1},
+      {"[Reel]", "reel", 0},
+      {", Reel", " Reel", -1},  // leading blanks are skipped, not those after punctuation
+      {", Reel", "Reel", -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sign(str_cmp(c.s, c.t)), c.order) << c.s << " | " << c.t;
+    EXPECT_EQ(sign(str_cmp(c.t, c.s)), -c.order) << c.t << " | " << c.s;
+  }
+}
+
+TEST(Next, StopsAtLettersDigitsBlanksTabsAndTheEnd) {
+  EXPECT_EQ(next("..a", 0), 2u);
+  EXPECT_EQ(next("a.b", 1), 2u);
+  EXPECT_EQ(next("-\t", 0), 1u);
+  EXPECT_EQ(next("-' ", 0), 2u);
+  EXPECT_EQ(next("\xc3\xa9"
+                 "9",
+                 0),
+            2u);
+  EXPECT_EQ(next("!?", 0), 2u);
+}
+
+TEST(ReferenceNumber, AsTheStandardConversionWrappedToSixteenBits) {
+  EXPECT_EQ(reference_number("  12"), 12);
+  EXPECT_EQ(reference_number(" -3x"), -3);
+  EXPECT_EQ(reference_number("abc"), 0);
+  EXPECT_EQ(reference_number(""), 0);
+  EXPECT_EQ(reference_number("40000"), -25536);
+}
+
+TEST(Compare, ByThePriorityList) {
+  EXPECT_LT(compare("T", titled("10", "10"), titled("9", "9")), 0);
+  EXPECT_GT(compare("X", titled("10", "10"), titled("9", "9")), 0);
+  EXPECT_LT(compare("XT", titled("Reel", "3"), titled("Jig", "12")), 0);
+  EXPECT_LT(compare("XT", titled("Jig", "3"), titled("Reel", "3")), 0);
+  // Reference numbers compare as the 16-bit values they wrap to, without a
+  // wrapping subtraction.
+  EXPECT_LT(compare("X", titled("", "40000"), titled("", "1")), 0);
+  EXPECT_LT(compare("X", titled("", "-30000"), titled("", "30000")), 0);
+  // A letter the format lacks (here the key) orders nothing.
+  EXPECT_EQ(compare("K", titled("A"), titled("B")), 0);
+  EXPECT_EQ(compare("|", titled("A"), titled("B")), 0);
+  Record no_number = titled("A");
+  no_number.present['X' - 'A'] = false;
+  EXPECT_EQ(compare("X", no_number, no_number), 0);
+  Record a = titled("A"), b = titled("A");
+  a.has_bars = b.has_bars = true;
+  a.bars = "ABc";
+  b.bars = "abd";
+  EXPECT_LT(compare("T|", a, b), 0);
+  // A list far longer than 98 keys is followed to its end.
+  EXPECT_GT(
+      compare(std::string(300, 'T') + "X", titled("Reel", "7"), titled("reel", "5")), 0);
+}
+
+TEST(Compare, InvalidKeyIsFatalOnlyWhenReached) {
+  EXPECT_EQ(fatal_of("TZ", titled("Jig"), titled("Reel")), "");
+  EXPECT_EQ(fatal_of("TZ", titled("Reel"), titled("reel.")),
+            "ERROR: in priority format\n");
+  EXPECT_EQ(fatal_of("t", titled("Reel"), titled("Jig")), "ERROR: in priority format\n");
+  EXPECT_EQ(fatal_of("", titled("Reel"), titled("Jig")), "");
+}
+
+TEST(Options, PairsInAnyOrder) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* file;
+    const char* priority;
+    const char* error;
+  } cases[] = {
+      {{}, "index", "T", ""},
+      {{"-f", "tunes", "-p", "XT"}, "tunes", "XT", ""},
+      {{"-p", "C", "-f", "-", "-p", "R"}, "-", "R", ""},
+      {{"-f"}, "", "", "ERROR: missing argument\n"},
+      {{"stray"}, "", "", "ERROR: missing argument\n"},
+      {{"-f", "a", "-p"}, "", "", "ERROR: missing argument\n"},
+      {{"-q", "x"}, "", "", "ERROR: unrecognised argument -q\n"},
+      {{"-f", "a", "f", "b"}, "", "", "ERROR: unrecognised argument f\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv = {const_cast<char*>("tessaly")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    SorterState state;
+    std::string error;
+    try {
+      parse_options(static_cast<int>(argv.size()), argv.data(), state);
+    } catch (const FatalError& e) {
+      error = e.text();
+    }
+    EXPECT_EQ(error, c.error);
+    if (error.empty()) {
+      EXPECT_EQ(state.file, c.file);
+      EXPECT_EQ(state.priority, c.priority);
+    }
+  }
+}
