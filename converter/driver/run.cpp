@@ -207,7 +207,7 @@ void run_morvalen(int argc, char** argv) {
     std::printf("\nselection: %s\n", driver.filename.c_str());
     driver.basename = strip_path(driver.filename);
     trans_state.nblanks = 0;
-    driver.dflt_meter.assign(1, 'C');  // (assigning a literal trips a false -Wrestrict in g++ 12)
+    driver.dflt_meter = "C";
     driver.dflt_origin.clear();
     driver.dflt_rhythm.clear();
     driver.in_tune = 0;
