@@ -50,14 +50,15 @@ void ask_transposition() {
   } else {
     trans_state.transpose = read_int16(header.trans.c_str(), 0);
     trans_state.offset = 0;
+    check_transposition_range();
     if (trans_state.transpose != 0) {
       std::printf("  Note offset? ");
       std::fflush(stdout);
       if (!read_console_line(header.trans)) header.trans.clear();
       trans_state.offset = read_int16(header.trans.c_str(), 0);
+      check_transposition_range();
     }
   }
-  check_transposition_range();
 }
 
 // Reads the next header line into `xline`; the end of the input inside a

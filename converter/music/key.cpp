@@ -107,6 +107,23 @@ const char* key_name(int k) {
   return Key[k];
 }
 
+bool read_root(const std::string& s, size_t* i, int* s_f) {
+  size_t k = *i;
+  if (k >= s.size() || s[k] < 'A' || s[k] > 'G') return false;
+  int sharps = static_cast<int>(std::strchr(key_letter, s[k]) - key_letter) - 1;
+  ++k;
+  if (k < s.size() && s[k] == '#') {
+    sharps += 7;
+    ++k;
+  } else if (k < s.size() && s[k] == 'b') {
+    sharps -= 7;
+    ++k;
+  }
+  *s_f = sharps;
+  *i = k;
+  return true;
+}
+
 void ignore_space(const char* s, int* c) {
   while (s[*c] == ' ') {
     write_trans(" ");

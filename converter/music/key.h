@@ -32,6 +32,12 @@ constexpr int KEY_MAX = 12;
 // "transposed key out of range" (an input error).
 const char* key_name(int k);
 
+// Reads a key or chord-root name at s[*i]: a letter A to G and an optional
+// '#' or 'b'. Sets `*s_f` to the number of sharps of the major key of that
+// name and moves `*i` past it; returns false, changing nothing, when s[*i]
+// is not such a letter.
+bool read_root(const std::string& s, size_t* i, int* s_f);
+
 // Reads `key->string` ("K:" or, for a guitar chord's root, "G:" and the text)
 // and sets `key->info1` (sharps, negative for flats, transposition included),
 // `info2` for the pipe keys, and for a key field the stave counts and the

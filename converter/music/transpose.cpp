@@ -5,6 +5,7 @@
 
 #include "common/error.h"
 #include "common/int16.h"
+#include "converter/reader/input.h"
 #include "converter/reader/output.h"
 #include "converter/reader/symbols.h"
 #include "converter/reader/syntax.h"
@@ -50,6 +51,9 @@ void open_transposed_output() {
 
 namespace {
 
+// "C,", the lowest position that `Notes` spells; "b'" is the highest.
+constexpr int FIRST_NAMED_PITCH = 9;
+
 // Texts of the accidental codes NO_ACCIDENTAL to DOUBLE_SHARP.
 constexpr const char* kAccidentalText[6] = {"", "__", "_", "=", "^", "^^"};
 
@@ -76,13 +80,17 @@ void transpose_accidental(int pitch) {
 
 void transpose_note() {
   const Note* n = symbols.note;
-  if (n != nullptr) {
-    if (n->iaccidental > NO_ACCIDENTAL && n->iaccidental <= DOUBLE_SHARP) {
-      write_trans(kAccidentalText[n->iaccidental]);
-    }
-    write_trans(n->pitch == REST ? "z" : note_name(n->pitch));
-  }
+  const int written = n != nullptr ? n->pitch + trans_state.toctave : 0;
   trans_state.tnote = 0;
+  trans_state.toctave = 0;
+  if (n == nullptr) return;
+  if (n->pitch != REST && (written < FIRST_NAMED_PITCH || written >= N_NOTES)) {
+    abc_error("transposed note out of range");
+  }
+  if (n->iaccidental > NO_ACCIDENTAL && n->iaccidental <= DOUBLE_SHARP) {
+    write_trans(kAccidentalText[n->iaccidental]);
+  }
+  write_trans(n->pitch == REST ? "z" : Notes[written]);
 }
 
 void output_transpose() {

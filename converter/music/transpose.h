@@ -16,6 +16,8 @@ struct TransposeState {
   int16_t nblanks = 0;    // empty lines written since the last copied line; per file
   OutputFile Trans;       // "transpose.abc", opened by option -t
   int16_t tnote = 0;  // 1 while a note's transposed text waits to be written; per tune
+  int16_t toctave = 0;  // steps the pending note is written above its stored pitch:
+                        // 7 on a bass stave, else 0; cleared with `tnote`
 };
 
 extern TransposeState trans_state;
@@ -42,8 +44,10 @@ void open_transposed_output();
 void transpose_accidental(int pitch);
 
 // Writes the open note to the transposed output: its accidental, then its
-// spelling ("z" for a rest; nothing for a position without a spelling).
-// Clears `tnote`.
+// spelling ("z" for a rest), `toctave` steps above its stored pitch so that a
+// note of a bass stave keeps the octave it was written in. A pitch without a
+// spelling (below "C," or above "b'") ends the run with "transposed note out
+// of range". Clears `tnote` and `toctave`.
 void transpose_note();
 
 // While the tune is transposed (`output.transpose`): writes a pending

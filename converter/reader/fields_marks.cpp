@@ -20,6 +20,17 @@ void write_trans(const std::string& text) {
   if (std::FILE* out = trans_state.Trans.get()) std::fputs(text.c_str(), out);
 }
 
+// The rest of a chord text after its root, with the bass of a slash chord
+// ("/B") moved like the root; any other text is kept.
+std::string transpose_bass(const std::string& rest) {
+  size_t slash = rest.find('/');
+  if (slash == std::string::npos) return rest;
+  size_t end = slash + 1;
+  int s_f = 0;
+  if (!read_root(rest, &end, &s_f)) return rest;
+  return rest.substr(0, slash + 1) + key_name(s_f + trans_state.transpose) + rest.substr(end);
+}
+
 // Marks the end of the typeset piece after `s`.
 void end_piece_at(Symbol* s) {
   if (s == nullptr) return;
@@ -82,7 +93,11 @@ void process_trailing() {
 void process_gchord(std::string& str) {
   new_symbol(NOTE);
   check_syntax(TOK_GCHORD);
-  if (output.transpose) {
+  const size_t first = (!str.empty() && str[0] == '(') ? 1 : 0;
+  if (output.transpose && (first >= str.size() || str[first] < 'A' || str[first] > 'G')) {
+    // A chord without a root ("N.C.", an empty text) is kept as written.
+    output_transpose();
+  } else if (output.transpose) {
     std::string text;
     size_t i = 0;
     if (!str.empty() && str[0] == '(') {
@@ -95,7 +110,7 @@ void process_gchord(std::string& str) {
     if (i < str.size() && (str[i] == '#' || str[i] == 'b')) root.string += str[i++];
     write_trans(text.empty() ? "\"" : "\"(");
     sharps_flats(&root);
-    std::string rest = str.substr(i);
+    std::string rest = transpose_bass(str.substr(i));
     text += key_name(root.info1);
     text += rest;
     write_trans(rest + "\"");

@@ -43,8 +43,11 @@ void process_note(int pitch) {
   if (beam_state.n_notes == 0) beam_state.beam_start = n;
   beam_state.n_notes = wrap16(beam_state.n_notes + 1);
   n->pitch = static_cast<int16_t>(pitch);
-  if (field_state.stave < key_state.bass && pitch != REST)
+  if (field_state.stave < key_state.bass && pitch != REST) {
     n->pitch = wrap16(n->pitch - 7);
+    // The transposed text keeps the octave the note was written in.
+    if (output.transpose) trans_state.toctave = 7;
+  }
   int16_t* env = syntax.env;
   n->length = env[IN_GRACE] ? 1 : meter_state.dnl;
   if (env[IN_GRACE]) {

@@ -344,6 +344,7 @@ void reset_reader() {
   reset_chords_slurs();
   reset_fields_marks();
   trans_state.tnote = 0;
+  trans_state.toctave = 0;
 }
 
 void scan_music_line(const std::string& line, int nbars) {
