@@ -33,8 +33,8 @@ void interval(const std::string& s) {
 }
 
 void check_transposition_range() {
-  if (trans_state.transpose < -14 || trans_state.transpose > 14 || trans_state.offset < -14 ||
-      trans_state.offset > 14) {
+  if (trans_state.transpose < -14 || trans_state.transpose > 14 ||
+      trans_state.offset < -14 || trans_state.offset > 14) {
     g_error("transpose interval not recognised");
   }
 }

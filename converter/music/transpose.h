@@ -15,7 +15,7 @@ struct TransposeState {
   int16_t transpose = 0;  // fifths added to the key signature; per run or tune
   int16_t nblanks = 0;    // empty lines written since the last copied line; per file
   OutputFile Trans;       // "transpose.abc", opened by option -t
-  int16_t tnote = 0;  // 1 while a note's transposed text waits to be written; per tune
+  int16_t tnote = 0;    // 1 while a note's transposed text waits to be written; per tune
   int16_t toctave = 0;  // steps the pending note is written above its stored pitch:
                         // 7 on a bass stave, else 0; cleared with `tnote`
 };

@@ -47,6 +47,8 @@ void process_note(int pitch) {
     n->pitch = wrap16(n->pitch - 7);
     // The transposed text keeps the octave the note was written in.
     if (output.transpose) trans_state.toctave = 7;
+    // Moved down this far, the note would read as a rest or as no note.
+    if (n->pitch <= 0) abc_error("transposed note out of range");
   }
   int16_t* env = syntax.env;
   n->length = env[IN_GRACE] ? 1 : meter_state.dnl;
@@ -92,7 +94,11 @@ void process_octaver(int octaver) {
   if (n == nullptr || n->pitch <= 0) abc_error("octaver attached to non note");
   capture_if_normal();
   n->pitch = wrap16(n->pitch + octaver);
-  if (n->pitch <= 0) abc_error("octaver puts note out of range");
+  if (n->pitch <= 0) {
+    // Only a note moved down by the transposition gets this low after "C,".
+    if (output.transpose) abc_error("transposed note out of range");
+    abc_error("octaver puts note out of range");
+  }
 }
 
 void process_length(int length) {

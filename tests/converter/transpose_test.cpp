@@ -1,6 +1,8 @@
 // The transposed text of notes at the edges of the spelled range, of notes
 // on bass staves, of guitar chords without a root or with a bass note, and
 // the limits of the transposition amounts.
+#include "converter/music/transpose.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <sstream>
 
 #include "common/error.h"
-#include "converter/music/transpose.h"
 #include "tests/converter/reader_fixture.h"
 
 namespace {
@@ -44,7 +45,8 @@ class TransposeTest : public testing::Test {
   }
 
   // One file per process: ctest runs tests side by side.
-  std::string path_ = testing::TempDir() + "transpose_" + std::to_string(getpid()) + ".abc";
+  std::string path_ =
+      testing::TempDir() + "transpose_" + std::to_string(getpid()) + ".abc";
 };
 
 TEST_F(TransposeTest, NotesAtTheEdgesOfTheSpelledRange) {
@@ -59,20 +61,27 @@ TEST_F(TransposeTest, NotesAtTheEdgesOfTheSpelledRange) {
     const char* body;
     int offset;
   } beyond[] = {
-      {"C,|\n\n", -1},   // one step below "C,"
-      {"b'|\n\n", 1},    // one step above "b'"
-      {"c'|\n\n", 7},    // an octave mark beyond the table
-      {"G, C|\n\n", -7}, // an octave down from "G,"
+      {"C,|\n\n", -1},    // one step below "C,"
+      {"b'|\n\n", 1},     // one step above "b'"
+      {"c'|\n\n", 7},     // an octave mark beyond the table
+      {"G, C|\n\n", -7},  // an octave down from "G,"
+      {"C,|\n\n", -14},   // below the first staff position
   };
   for (const Case& c : beyond) {
     transposed(c.body, 0, c.offset, Header(), &r);
     EXPECT_EQ(message_of(r.error), "transposed note out of range") << c.body;
   }
   // On a bass stave the written octave counts: "C," is stored below the
-  // table, but is written as "C,".
+  // table, and an octave up it is written "C".
   EXPECT_EQ(transposed("C,|\n\n", 0, 7, Header{.K = "C 1&1"}, &r), "K:C 1&1C|\n\n");
-  transposed("C,|\n\n", 0, -1, Header{.K = "C 1&1"}, &r);
-  EXPECT_EQ(message_of(r.error), "transposed note out of range");
+  // On a bass stave "C" and "C," moved down by 9 or 10 steps would be
+  // stored at 0 and -1, which read as no note and as a rest.
+  const Case bass[] = {{"C,|\n\n", -1}, {"B,|\n\n", -7}, {"C|\n\n", -9},
+                       {"C|\n\n", -10}, {"C,|\n\n", -9}, {"C,|\n\n", -10}};
+  for (const Case& c : bass) {
+    transposed(c.body, 0, c.offset, Header{.K = "C 1&1"}, &r);
+    EXPECT_EQ(message_of(r.error), "transposed note out of range") << c.body << c.offset;
+  }
 }
 
 TEST_F(TransposeTest, BassStavesKeepTheirWrittenOctave) {
@@ -110,17 +119,17 @@ TEST_F(TransposeTest, TheBassOfASlashChordMovesWithTheRoot) {
     int transpose, offset;
     const char* moved;
   } cases[] = {
-      {"E/B", 2, 1, "F#/C#"},     {"(Am/G)", 2, 1, "(Bm/A)"}, {"Bb/F", -1, 3, "Eb/Bb"},
-      {"C7/Bb", 1, 4, "G7/F"},    {"D/F#", -2, -1, "C/E"},    {"G/x", 2, 1, "A/x"},
-      {"C/", 2, 1, "D/"},         {"F6/9", 2, 1, "G6/9"},
+      {"E/B", 2, 1, "F#/C#"},  {"(Am/G)", 2, 1, "(Bm/A)"}, {"Bb/F", -1, 3, "Eb/Bb"},
+      {"C7/Bb", 1, 4, "G7/F"}, {"D/F#", -2, -1, "C/E"},    {"G/x", 2, 1, "A/x"},
+      {"C/", 2, 1, "D/"},      {"F6/9", 2, 1, "G6/9"},
   };
   for (const Case& c : cases) {
     ReadResult r;
-    std::string out =
-        transposed(std::string("\"") + c.chord + "\"A|\n\n", c.transpose, c.offset, Header(), &r);
+    std::string out = transposed(std::string("\"") + c.chord + "\"A|\n\n", c.transpose,
+                                 c.offset, Header(), &r);
     ASSERT_EQ(r.error, "") << c.chord;
-    EXPECT_EQ(out.substr(out.find('"')), std::string("\"") + c.moved + "\"" +
-                                             note_name(21 + c.offset) + "|\n\n")
+    EXPECT_EQ(out.substr(out.find('"')),
+              std::string("\"") + c.moved + "\"" + note_name(21 + c.offset) + "|\n\n")
         << c.chord;
     EXPECT_EQ(r.notes()[0]->gchord, c.moved) << c.chord;
   }
@@ -176,8 +185,8 @@ TEST(TranspositionAmounts, AtMostTwoOctavesOfFifthsOrSteps) {
     int transpose, offset;
     bool accepted;
   } cases[] = {
-      {14, 14, true},   {-14, -14, true}, {15, 0, false},
-      {-15, 0, false},  {0, 15, false},   {0, -15, false},
+      {14, 14, true},  {-14, -14, true}, {15, 0, false},
+      {-15, 0, false}, {0, 15, false},   {0, -15, false},
   };
   for (const Case& c : cases) {
     trans_state.transpose = static_cast<int16_t>(c.transpose);

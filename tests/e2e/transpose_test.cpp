@@ -66,7 +66,8 @@ const char kThreeTunes[] =
 
 size_t count(const std::string& text, const std::string& part) {
   size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
   return n;
 }
 
@@ -100,7 +101,8 @@ TEST(Transpose, EveryOptionFormMovesUpATone) {
   for (const char* option : {"-t:^4", "-t:-1:3"}) {
     RunResult r = run_morvalen({option, "tunes:1"}, {{"tunes.abc", kThreeTunes}});
     EXPECT_EQ(r.err, "") << option;
-    EXPECT_EQ(r.files["transpose.abc"], "X:1\nT:One\nM:4/4\nL:1/8\nK:C\ncdef g4|\n\n") << option;
+    EXPECT_EQ(r.files["transpose.abc"], "X:1\nT:One\nM:4/4\nL:1/8\nK:C\ncdef g4|\n\n")
+        << option;
   }
   // A key change alone: the notes keep their letters. The empty line after
   // the first, unselected tune is copied; the one after the second is not,
@@ -112,7 +114,8 @@ TEST(Transpose, EveryOptionFormMovesUpATone) {
 
 TEST(Transpose, PlainOptionAsksForEachTune) {
   // Up a fifth; not at all; up a fourth given as the two numbers.
-  RunResult r = run_morvalen({"-t", "tunes"}, {{"tunes.abc", kThreeTunes}}, "^5\n\n-1\n3\n");
+  RunResult r =
+      run_morvalen({"-t", "tunes"}, {{"tunes.abc", kThreeTunes}}, "^5\n\n-1\n3\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(count(r.out, "  Transpose? "), 3u) << r.out;
@@ -133,13 +136,16 @@ TEST(Transpose, AmountsBeyondTwoOctavesAreRefused) {
   struct Case {
     const char* answers;
     const char* last_prompt;
-  } cases[] = {{"15\n", "  Transpose? "}, {"2\n-20\n", "  Note offset? "}, {"^7\n", "  Transpose? "}};
+  } cases[] = {{"15\n", "  Transpose? "},
+               {"2\n-20\n", "  Note offset? "},
+               {"^7\n", "  Transpose? "}};
   for (const Case& c : cases) {
     RunResult r = run_morvalen({"-t", "tunes"}, {{"tunes.abc", kThreeTunes}}, c.answers);
     EXPECT_EQ(r.status, 1) << c.answers;
     EXPECT_EQ(r.err, kRefused) << c.answers;
     ASSERT_GE(r.out.size(), std::string(c.last_prompt).size());
-    EXPECT_EQ(r.out.substr(r.out.size() - std::string(c.last_prompt).size()), c.last_prompt)
+    EXPECT_EQ(r.out.substr(r.out.size() - std::string(c.last_prompt).size()),
+              c.last_prompt)
         << c.answers;
   }
 }
@@ -159,10 +165,10 @@ TEST(Transpose, ErrorsOfTheTransposedText) {
     std::string tune = std::string("X:1\nT:T\nK:C\n") + c.body;
     RunResult r = run_morvalen({c.option, "t"}, {{"t.abc", tune}});
     EXPECT_EQ(r.status, 1) << c.body;
-    std::string expected = c.message == nullptr
-                               ? "ERROR: transpose - too many sharps\n"
-                               : std::string("error in input file t.abc: line no. 4 - ") +
-                                     c.message + "\n";
+    std::string expected =
+        c.message == nullptr
+            ? "ERROR: transpose - too many sharps\n"
+            : std::string("error in input file t.abc: line no. 4 - ") + c.message + "\n";
     EXPECT_EQ(r.err, expected) << c.body;
   }
   // Fb, eight flats, moved down a fifth would need nine.
@@ -176,7 +182,8 @@ TEST(Transpose, ErrorsOfTheTransposedText) {
 TEST(Transpose, ExamplesRoundTrip) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(EXAMPLES_DIR)) {
-    if (entry.path().extension() == ".abc") names.push_back(entry.path().filename().string());
+    if (entry.path().extension() == ".abc")
+      names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
   ASSERT_FALSE(names.empty());
