@@ -94,11 +94,7 @@ void process_octaver(int octaver) {
   if (n == nullptr || n->pitch <= 0) abc_error("octaver attached to non note");
   capture_if_normal();
   n->pitch = wrap16(n->pitch + octaver);
-  if (n->pitch <= 0) {
-    // Only a note moved down by the transposition gets this low after "C,".
-    if (output.transpose) abc_error("transposed note out of range");
-    abc_error("octaver puts note out of range");
-  }
+  if (n->pitch <= 0) abc_error("octaver puts note out of range");
 }
 
 void process_length(int length) {

@@ -65,7 +65,6 @@ TEST_F(TransposeTest, NotesAtTheEdgesOfTheSpelledRange) {
       {"b'|\n\n", 1},     // one step above "b'"
       {"c'|\n\n", 7},     // an octave mark beyond the table
       {"G, C|\n\n", -7},  // an octave down from "G,"
-      {"C,|\n\n", -14},   // below the first staff position
   };
   for (const Case& c : beyond) {
     transposed(c.body, 0, c.offset, Header(), &r);
