@@ -157,6 +157,16 @@ TEST_F(TransposeTest, RestsAndLengthsAreCopied) {
   EXPECT_EQ(r.error, "");
 }
 
+TEST_F(TransposeTest, AnOctaveKeepsEveryAccidental) {
+  ReadResult r;
+  EXPECT_EQ(transposed("^c _B =f ^^g __e\n\n", 0, 7, Header(), &r),
+            "K:C^c' _b =f' ^^g' __e'\n\n");
+  EXPECT_EQ(r.error, "");
+  // The key's sharps stay with the key: its notes are written bare.
+  EXPECT_EQ(transposed("fc ^c\n\n", 2, 1, Header{.K = "D"}, &r), "K:Egd ^d\n\n");
+  EXPECT_EQ(r.error, "");
+}
+
 TEST(TranspositionAmounts, IntervalsOutsideTheTable) {
   struct Case {
     const char* text;

@@ -112,6 +112,13 @@ TEST(Transpose, EveryOptionFormMovesUpATone) {
   EXPECT_EQ(r.files["transpose.abc"], "\nX:3\nT:Three\nM:4/4\nL:1/8\nK:Cb\nCDEF G4|\n");
 }
 
+TEST(Transpose, RunsOfEmptyLinesCountPerFile) {
+  RunResult r = run_morvalen({"-t:^2", "a", "b"},
+                             {{"a.abc", "% a\n\n\n"}, {"b.abc", "\n\n% b\nR:reel\n\n"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.files["transpose.abc"], "% a\n\n\n% b\nR:reel\n\n");
+}
+
 TEST(Transpose, PlainOptionAsksForEachTune) {
   // Up a fifth; not at all; up a fourth given as the two numbers.
   RunResult r =
