@@ -99,12 +99,8 @@ void process_gchord(std::string& str) {
     // A chord without a root ("N.C.", an empty text) is kept as written.
     output_transpose();
   } else if (output.transpose) {
-    std::string text;
-    size_t i = 0;
-    if (!str.empty() && str[0] == '(') {
-      text = "(";
-      i = 1;
-    }
+    std::string text = first == 1 ? "(" : "";
+    size_t i = first;
     Field root;
     root.string = "G:";
     if (i < str.size()) root.string += str[i++];

@@ -47,7 +47,8 @@ void process_note(int pitch) {
     n->pitch = wrap16(n->pitch - 7);
     // The transposed text keeps the octave the note was written in.
     if (output.transpose) trans_state.toctave = 7;
-    // Moved down this far, the note would read as a rest or as no note.
+    // Only a transposition moves a note this low; stored at 0 or below it
+    // would read as no note or as a rest.
     if (n->pitch <= 0) abc_error("transposed note out of range");
   }
   int16_t* env = syntax.env;
