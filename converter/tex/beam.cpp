@@ -137,6 +137,14 @@ const Symbol* previous_position(const Symbol* s, const Symbol* first) {
   return t;
 }
 
+// Whether the position before `s` adds a note space for its dot: as in the
+// beam's extent, only a dotted ordinary note (or chord, by its first note)
+// does.
+bool dotted_position_before(const Symbol* s, const Symbol* first) {
+  const Note& before = previous_position(s, first)->u.note;
+  return before.type == NORMAL_NOTE && is_dotted(before.length);
+}
+
 // Moves the beam's anchors, one step at a time and alternately at its start
 // and end, until no note of the group reaches into the beam's clearance.
 void fit_slope(Symbol* first, Symbol* last, int beam_length, bool stems_up,
@@ -154,13 +162,13 @@ void fit_slope(Symbol* first, Symbol* last, int beam_length, bool stems_up,
       if (has_accidental(s)) ++position;
       if (note.type == NORMAL_NOTE) {
         ++position;
-        if (is_dotted(previous_position(s, first)->u.note.length)) ++position;
+        if (dotted_position_before(s, first)) ++position;
       } else if (note.type == GRACE_NOTE) {
         if (is_grace(first)) {
           ++position;
         } else if (!is_grace(s->prev)) {
           ++position;
-          if (is_dotted(s->prev->u.note.length)) ++position;
+          if (dotted_position_before(s, first)) ++position;
         }
       }
       int level;

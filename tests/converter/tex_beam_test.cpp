@@ -132,6 +132,15 @@ TEST(Beam2Tex, DottedChordsInBeams) {
   });
 }
 
+TEST(Beam2Tex, GraceNotesAfterAChordWithDottedLaterNotes) {
+  // «[f/2cC3/2]{cg}G»: the grace notes after the chord take their space from
+  // the chord's first note, as the beam's extent does, so the beam fits.
+  TexOutput out(1);
+  SymbolList body = build("( 26/2 +23/4 +16/6 g23/4 g27/4 20/4 )");
+  EXPECT_NO_THROW(body2tex(body.count(), body.head()));
+  EXPECT_NE(out.text().find("\\grace"), std::string::npos) << out.text();
+}
+
 TEST(Beam2Tex, LineAndPieceEnds) {
   check_cases({
       {0, "( 20/4 21/4,L )",
