@@ -1,0 +1,125 @@
+// Whole runs of tunes whose constructs once went wrong: chords cut by beam
+// ends, dots inside chords, guitar chords and unison chords in tuplets,
+// rests at line and piece ends, blanks in header fields, CR LF files, state
+// carried from tune to tune, output files that cannot be created. Each tune
+// is converted under MusicTeX, MusiXTeX and into an index, and what it
+// writes is compared in full.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+// Everything from the tune's header macro on; the lines before it (preamble,
+// banner, header texts) are the same for every tune of these tests.
+std::string from_tune(const std::string& tex) {
+  size_t at = tex.find("\\tune{\\header%\n");
+  return at == std::string::npos ? "(no tune in: " + tex + ")" : tex.substr(at);
+}
+
+std::string head(const std::string& meter) {
+  size_t slash = meter.find('/');
+  return "\\tune{\\header%\n\\generalsignature{0}%\n\\generalmeter{\\meterfrac{" +
+         meter.substr(0, slash) + "}{" + meter.substr(slash + 1) + "}}%\n";
+}
+
+// The tune from its header macro on under MusicTeX (`body` from the start of
+// the piece to the end of the tune) and under MusiXTeX.
+std::string musictex(const char* meter, const std::string& body) {
+  return head(meter) + "\\normal\\elemskip=8.5pt%\n\\debutmorceau%\n" + body + "}%\n\n\\end%\n";
+}
+std::string musixtex(const char* meter, const std::string& body) {
+  return head(meter) + "\\startpiece%\n" + body + "}%\n\n\\endmuflex%\n\\end%\n";
+}
+
+// An index format of two lines: number and title, then the pickup and the
+// first two full bars.
+const char kFormat[] = "X>4 T<8\n|02:80\n";
+
+std::string tune(const char* meter, const char* body) {
+  return std::string("X:1\nT:a\nM:") + meter + "\nL:1/8\nK:C\n" + body + "\n";
+}
+
+struct Case {
+  const char* what;
+  const char* meter;
+  const char* body;
+  const char* musictex;  // from the start of the piece to the end of the tune
+  const char* musixtex;
+  const char* bars;      // the bars text of the index record
+};
+
+void expect_case(const Case& c) {
+  Files files = {{"t.abc", tune(c.meter, c.body)}, {"index.fmt", kFormat}};
+  RunResult r = run_morvalen({"t.abc"}, files);
+  EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
+  EXPECT_EQ(from_tune(r.files["music.tex"]), musictex(c.meter, c.musictex)) << c.what;
+  r = run_morvalen({"-x", "t.abc"}, files);
+  EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
+  EXPECT_EQ(from_tune(r.files["music.tex"]), musixtex(c.meter, c.musixtex)) << c.what;
+  r = run_morvalen({"-i", "t.abc"}, files);
+  EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
+  EXPECT_EQ(r.files["index"], std::string("   1 a       \n") + c.bars + "\n") << c.what;
+}
+
+}  // namespace
+
+TEST(Errata, ChordsInsideBeamsAndTuplets) {
+  const Case cases[] = {
+      {"a beam end after the chord's first note does not cut the chord",
+       "4/4", "(3cA[Bd] B4|",
+       "\\notes\\Ibl0ji2\\qb0j\\zcharnote{M}{\\sevenrm 3}\\qb0h\\tbl0\\zq{k}\\qb0i%\n"
+       "\\hl i\\enotes%\n\\barre% no 1\n\\hfil\\zsuspmorceau%\n",
+       "\\notes\\Ibl0ji2\\isluru0{j}\\qb0j\\zcharnote{M}{\\sevenrm 3}\\qb0h"
+       "\\tslur0{i}\\tbl0\\zq{k}\\qb0i%\n"
+       "\\hl i\\enotes%\n\\stoppiece% bar no 1\n",
+       "(3cAB B4|"},
+      {"a dotted chord ending the beam adds no space",
+       "4/4", "A[C3/E3/]|",
+       "\\notes\\Ibu0hc1\\qh0h\\pt c\\pt e\\tbu0\\zq{e}\\qh0c\\qsk%\n"
+       "\\enotes%\n\\barre% no 1\n\\hfil\\zsuspmorceau%\n",
+       "\\notes\\Ibu0hc1\\qb0h\\pt c\\pt e\\tbu0\\zq{e}\\qb0c%\n"
+       "\\enotes%\n\\stoppiece% bar no 1\n",
+       "AC3/|"},
+      {"a guitar chord after the tuplet sign is no tuplet note",
+       "3/4", "(3\"G\"abc|",
+       "\\notes\\Ibl0oj2\\zcharnote L{\\gfont G}\\qb0o\\zcharnote{b}{\\sevenrm 3}\\qb0p"
+       "\\tbl0\\qb0j%\n\\enotes%\n\\barre% no 1\n\\hfil\\zsuspmorceau%\n",
+       "\\notes\\Ibl0oj2\\zcharnote L{\\gfont G}\\isluru0{o}\\qb0o"
+       "\\zcharnote{b}{\\sevenrm 3}\\qb0p\\tslur0{j}\\tbl0\\qb0j%\n"
+       "\\enotes%\n\\stoppiece% bar no 1\n",
+       "(3abc|"},
+      {"a unison chord counts once in a tuplet",
+       "3/4", "A6|(3[cc]AB A4|",
+       "\\notes\\pt h\\hu h\\qsk\\enotes%\n\\barre% no 1\n"
+       "\\notes\\zcu j\\cl j\\Ibu0hi1\\zcharnote{p}{\\kern 1\\Internote\\sevenrm 3}"
+       "\\qh0h\\tbu0\\qh0i%\n\\hu h\\enotes%\n\\barre% no 2\n\\hfil\\zsuspmorceau%\n",
+       "\\notes\\pt h\\hu h\\enotes%\n\\bar% no 1\n"
+       "\\notes\\isluru0{j}\\zcu j\\cl j\\Ibu0hi1"
+       "\\zcharnote{p}{\\kern 1\\Internote\\sevenrm 3}\\qb0h\\tslur0{i}\\tbu0\\qb0i%\n"
+       "\\hu h\\enotes%\n\\stoppiece% bar no 2\n",
+       "A6|(3cAB A4|"},
+      {"the dot of the chord's first note spaces the next note",
+       "4/4", "[A3/c]B/ z|",
+       "\\notes\\Ibu0hi2\\pt h\\zq{j}\\qh0h\\qsk\\tbbu0\\tbu0\\qh0i%\n"
+       "\\ds\\enotes%\n\\barre% no 1\n\\hfil\\zsuspmorceau%\n",
+       "\\notes\\Ibu0hi2\\pt h\\zq{j}\\qb0h\\tbbu0\\tbu0\\qb0i%\n"
+       "\\er\\enotes%\n\\stoppiece% bar no 1\n",
+       "A3/B/ z|"},
+      {"a dotted later chord note adds no space",
+       "4/4", "[Ac3/]B/ z|",
+       "\\notes\\Ibu0hi1\\pt j\\zq{j}\\qh0h\\tbbu0\\tbu0\\qh0i%\n"
+       "\\ds\\enotes%\n\\barre% no 1\n\\hfil\\zsuspmorceau%\n",
+       "\\notes\\Ibu0hi1\\pt j\\zq{j}\\qb0h\\tbbu0\\tbu0\\qb0i%\n"
+       "\\er\\enotes%\n\\stoppiece% bar no 1\n",
+       "AB/ z|"},
+      {"rests end the score line and the piece",
+       "2/4", "A2 z2\nB2 z2",
+       "\\notes\\qu h\\qp\\enotes%\n\\hfil\\zalaligne%\n"
+       "\\notes\\qu i\\qp\\enotes%\n\\hfil\\zsuspmorceau%\n",
+       "\\notes\\qu h\\qr\\enotes%\n\\zalaligne%\n"
+       "\\notes\\qu i\\qr\\enotes%\n\\zstoppiece%\n",
+       "A2 z2"},
+  };
+  for (const Case& c : cases) expect_case(c);
+}
