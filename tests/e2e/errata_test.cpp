@@ -36,6 +36,16 @@ std::string musixtex(const char* meter, const std::string& body) {
 // first two full bars.
 const char kFormat[] = "X>4 T<8\n|02:80\n";
 
+// The files a run wrote, without the inputs it was given.
+Files outputs(const RunResult& r) {
+  Files out;
+  for (const char* name : {"music.tex", "index", "morvalen.log"}) {
+    auto it = r.files.find(name);
+    if (it != r.files.end()) out[name] = it->second;
+  }
+  return out;
+}
+
 std::string tune(const char* meter, const char* body) {
   return std::string("X:1\nT:a\nM:") + meter + "\nL:1/8\nK:C\n" + body + "\n";
 }
@@ -122,4 +132,146 @@ TEST(Errata, ChordsInsideBeamsAndTuplets) {
        "A2 z2"},
   };
   for (const Case& c : cases) expect_case(c);
+}
+
+TEST(Errata, BlanksAfterTheColonOfTempoAndSpacing) {
+  Files files = {{"t.abc",
+                  "X:1\nT:a\nM:2/4\nL:1/8\nQ: 1/4=120\nE: 10\nK:C\nA2 z2|\n"
+                  "Q: 1/8=60\nE: 12\nB4|\n"}};
+  RunResult r = run_morvalen({"t.abc"}, files);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(from_tune(r.files["music.tex"]),
+            head("2/4") +
+                "\\normal\\elemskip=10.0pt%\n\\debutmorceau%\n"
+                "\\notes\\Uptext{\\metron{\\qu}{120}}\\enotes%\n"
+                "\\notes\\qu h\\qp\\enotes%\n\\barre% no 1\n\\hfil\\zalaligne%\n"
+                "\\notes\\Uptext{\\metron{\\cu}{60}}\\enotes%\n\\elemskip=12.0pt%\n"
+                "\\notes\\hu i\\enotes%\n\\barre% no 2\n\\hfil\\zsuspmorceau%\n}%\n\n\\end%\n");
+  r = run_morvalen({"-x", "t.abc"}, files);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(from_tune(r.files["music.tex"]),
+            head("2/4") +
+                "\\elemskip=10.0pt%\n\\startpiece%\n"
+                "\\notes\\Uptext{\\metron{\\qu}{120}}\\enotes%\n"
+                "\\notes\\qu h\\qr\\enotes%\n\\alaligne% bar no 1\n"
+                "\\notes\\Uptext{\\metron{\\cu}{60}}\\enotes%\n\\elemskip=12.0pt%\n"
+                "\\notes\\hu i\\enotes%\n\\stoppiece% bar no 2\n}%\n\n\\endmuflex%\n\\end%\n");
+}
+
+TEST(Errata, CrLfFilesReadAsLfFiles) {
+  const std::string lf =
+      "X:1\nT:a\nM:2/4\nL:1/8\nK:C\n\"G\"A2 z2|\nB4|]\n\nX:2\nT:b\nK:D\nd4|\n";
+  std::string crlf;
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const std::string settings = "gchords above\n";
+  const std::string settings_crlf = "gchords above\r\n";
+  for (const char* option : {"-x", "-i"}) {
+    RunResult want = run_morvalen({option, "t.abc"}, {{"t.abc", lf},
+                                                      {"settings", settings},
+                                                      {"index.fmt", kFormat}});
+    ASSERT_EQ(want.status, 0) << want.err;
+    RunResult got = run_morvalen({option, "t.abc"}, {{"t.abc", crlf},
+                                                     {"settings", settings_crlf},
+                                                     {"index.fmt", "X>4 T<8\r\n|02:80\r\n"}});
+    EXPECT_EQ(got.status, 0) << got.err;
+    EXPECT_EQ(got.out, want.out) << option;
+    EXPECT_EQ(outputs(got), outputs(want)) << option;
+    RunResult piped = run_morvalen({option, "-"}, {{"settings", settings_crlf},
+                                                   {"index.fmt", kFormat}}, crlf);
+    RunResult piped_lf =
+        run_morvalen({option, "-"}, {{"settings", settings}, {"index.fmt", kFormat}}, lf);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(outputs(piped), outputs(piped_lf)) << option;
+  }
+  // The guitar chord goes above the note: the settings line was recognised.
+  RunResult r = run_morvalen({"-x", "t.abc"}, {{"t.abc", crlf}, {"settings", settings_crlf}});
+  EXPECT_NE(r.files["music.tex"].find("\\zcharnote q{\\gfont G}"), std::string::npos);
+}
+
+TEST(Errata, NothingOfATuneLeaksIntoTheNext) {
+  const char file[] =
+      "X:1\nT:a\nM:4/4\nL:1/8\nK:C\nA4 A4-|\nA8|\n\n"
+      "X:2\nT:b\nM:4/4\nL:1/8\nK:C\n[G2B2] c6|\n";
+  Files files = {{"t.abc", file}, {"index.fmt", kFormat}};
+  RunResult r = run_morvalen({"-i", "t.abc"}, files);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.files["index"], "   1 a       \nA4 A4-|\n   2 b       \nG2 c6|\n");
+
+  const std::string second_banner =
+      "\\message{********** b " + std::string(66, '*') + "}%\n" +
+      "\\def\\Xtrue{Y}\\def\\Xstring{2}\n\\def\\Ttrue{Y}\\def\\Tstring{b}\n"
+      "\\def\\Strue{N}\n\\def\\Ctrue{N}\n\\def\\Atrue{N}\n\\def\\Ntrue{N}\n"
+      "\\def\\Tatrue{N}\n\\def\\Tbtrue{N}\n\\def\\Ptrue{N}\n";
+  r = run_morvalen({"t.abc"}, files);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(from_tune(r.files["music.tex"]),
+            head("4/4") +
+                "\\normal\\elemskip=8.5pt%\n\\debutmorceau%\n"
+                "\\notes\\hu h\\hu h\\utie{f}\\enotes%\n\\barre% no 1\n\\hfil\\zalaligne%\n"
+                "\\notes\\wh h\\enotes%\n\\barre% no 2\n\\hfil\\zsuspmorceau%\n}%\n\n" +
+                second_banner + head("4/4") +
+                "\\normal\\elemskip=8.5pt%\n\\debutmorceau%\n"
+                "\\notes\\zq{i}\\qu g\\pt j\\hl j\\qsk\\enotes%\n\\barre% no 1\n"
+                "\\hfil\\zsuspmorceau%\n}%\n\n\\end%\n");
+  r = run_morvalen({"-x", "t.abc"}, files);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(from_tune(r.files["music.tex"]),
+            head("4/4") +
+                "\\startpiece%\n"
+                "\\notes\\hu h\\itied0{h}\\hu h\\enotes%\n\\alaligne% bar no 1\n"
+                "\\notes\\ttie0\\wh h\\enotes%\n\\stoppiece% bar no 2\n}%\n\n" +
+                second_banner + head("4/4") +
+                "\\startpiece%\n"
+                "\\notes\\zq{i}\\qu g\\pt j\\hl j\\enotes%\n\\stoppiece% bar no 1\n"
+                "}%\n\n\\endmuflex%\n\\end%\n");
+}
+
+TEST(Errata, OutputsThatCannotBeCreatedAreFatal) {
+  struct Case {
+    const char* blocked;  // a folder of this name stands where the file would go
+    std::vector<std::string> args;
+  } cases[] = {
+      {"music.tex", {"t.abc"}},
+      {"out.tex", {"-o", "out.tex", "t.abc"}},
+      {"morvalen.log", {"t.abc"}},
+      {"index", {"-i", "t.abc"}},
+      {"transpose.abc", {"-t:^5", "t.abc"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"-c", std::string("mkdir ") + c.blocked + " && exec \"$0\" \"$@\"",
+                                     MORVALEN_PATH};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult r = run_program("/bin/sh", args,
+                              {{"t.abc", "X:1\nT:a\nK:C\nA|\n"}, {"index.fmt", kFormat}});
+    EXPECT_EQ(r.status, 1) << c.blocked;
+    EXPECT_EQ(r.err, std::string("ERROR: cannot open file ") + c.blocked + "\n");
+  }
+}
+
+TEST(Errata, EveryTitleOfATuneIsKept) {
+  std::string file = "X:7\nT:Title 1\n";
+  std::string index;
+  for (int k = 2; k <= 35; ++k) file += "T:Title " + std::to_string(k) + "\n";
+  file += "K:C\nA|\n";
+  RunResult r = run_morvalen({"-i", "t.abc"}, {{"t.abc", file}, {"index.fmt", "X>4 T:20\n"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (int k = 1; k <= 35; ++k) index += "   7 Title " + std::to_string(k) + "\n";
+  EXPECT_EQ(r.files["index"], index);
+  EXPECT_EQ(r.files["morvalen.log"],
+            "t                      35    1\nTotal                  35    1\n");
+  r = run_morvalen({"t.abc"}, {{"t.abc", file}});
+  std::string others = "Title 2";
+  for (int k = 3; k <= 35; ++k) others += "; Title " + std::to_string(k);
+  EXPECT_NE(r.files["music.tex"].find("\\def\\Tbtrue{N}\n\\def\\Tatrue{Y}\\def\\Tastring{" +
+                                      others + "}\n"),
+            std::string::npos);
+}
+
+TEST(Errata, ATuneEndingOnAMacroLetterAlone) {
+  RunResult r = run_morvalen({"t.abc"}, {{"t.abc", "X:1\nT:a\nM:2/4\nL:1/8\nK:C\nA4|H\n"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(from_tune(r.files["music.tex"]),
+            head("2/4") +
+                "\\normal\\elemskip=8.5pt%\n\\debutmorceau%\n"
+                "\\notes\\hu h\\enotes%\n\\barre% no 1\n\\userH\\zsuspmorceau%\n}%\n\n\\end%\n");
 }
