@@ -275,3 +275,12 @@ TEST(Errata, ATuneEndingOnAMacroLetterAlone) {
                 "\\normal\\elemskip=8.5pt%\n\\debutmorceau%\n"
                 "\\notes\\hu h\\enotes%\n\\barre% no 1\n\\userH\\zsuspmorceau%\n}%\n\n\\end%\n");
 }
+
+TEST(Errata, NotesAboveTheHighestLetterAreDrawnAtIt) {
+  // b' moved up an octave lies beyond the package's letters: drawn at z.
+  RunResult r = run_morvalen({"-t:^8", "t.abc"},
+                             {{"t.abc", "X:1\nT:a\nM:2/4\nL:1/8\nK:C\nb'4|\n"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.files["music.tex"].find("\\notes\\hl z\\enotes%\n"), std::string::npos)
+      << r.files["music.tex"];
+}
