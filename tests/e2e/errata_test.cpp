@@ -284,3 +284,45 @@ TEST(Errata, NotesAboveTheHighestLetterAreDrawnAtIt) {
   EXPECT_NE(r.files["music.tex"].find("\\notes\\hl z\\enotes%\n"), std::string::npos)
       << r.files["music.tex"];
 }
+
+TEST(Errata, LongTextsAreKeptWhole) {
+  const std::string title = "Long " + std::string(150, 'x');
+  const std::string area = "Area " + std::string(120, 'y');
+  const std::string composer = std::string(300, 'c');
+  const std::string chord = "G" + std::string(150, 'm');
+  std::string others, file = "X:1\nT:" + title + "\n";
+  for (int k = 0; k < 15; ++k) {
+    std::string t = "Other " + std::to_string(10 + k) + " " + std::string(80, 'z');
+    file += "T:" + t + "\n";
+    others += (k == 0 ? "" : "; ") + t;
+  }
+  std::string bar;
+  for (int k = 0; k < 15; ++k) bar += "=A/=B/ ";
+  bar += "=A/=B/|";
+  file += "A:" + area + "\nC:" + composer + "\nS:" + std::string(200, 's') + "\nS:" +
+          std::string(200, 't') + "\nM:4/4\nL:1/16\nK:C\n\"" + chord + "\"" + bar + "c16|\n";
+
+  RunResult r = run_morvalen({"-i", "t.abc"}, {{"t.abc", file}, {"index.fmt", "T:400\n|1:400\nC:400\n"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The area goes to the last title; every record carries the whole bar.
+  std::string want = title + "\n" + bar + "\n" + composer + "\n";
+  for (int k = 0; k < 15; ++k) {
+    std::string t = "Other " + std::to_string(10 + k) + " " + std::string(80, 'z');
+    want += t + (k == 14 ? " (" + area + ")" : "") + "\n" + bar + "\n" + composer + "\n";
+  }
+  EXPECT_EQ(r.files["index"], want);
+
+  r = run_morvalen({"t.abc"}, {{"t.abc", file}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string& tex = r.files["music.tex"];
+  for (const std::string& part :
+       {"\\def\\Ttrue{Y}\\def\\Tstring{" + title + "}\n",
+        "\\def\\Tatrue{Y}\\def\\Tastring{" + others + "}\n",
+        "\\def\\Strue{Y}\\def\\Sstring{" + std::string(200, 's') + ", " + std::string(200, 't') +
+            "}\n",
+        "\\def\\Ctrue{Y}\\def\\Cstring{" + composer + "}\n",
+        "\\def\\Atrue{Y}\\def\\Astring{" + area + "}\n",
+        "{\\gfont " + chord + "}"}) {
+    EXPECT_NE(tex.find(part), std::string::npos) << part;
+  }
+}
