@@ -326,3 +326,13 @@ TEST(Errata, LongTextsAreKeptWhole) {
     EXPECT_NE(tex.find(part), std::string::npos) << part;
   }
 }
+
+TEST(Errata, ReferenceNumbersAndRangesWrapAsSixteenBits) {
+  // 65536 is 0 both as a tune's number and in the ranges: the tune numbered
+  // 0 that follows it is the second occurrence of 0.
+  const char file[] = "X:65536\nT:A\nK:C\nC|\n\nX:0\nT:B\nK:C\nD|\n\nX:3\nT:C\nK:C\nE|\n";
+  RunResult r = run_morvalen({"-i", "f.abc:65536.2"}, {{"f.abc", file}, {"index.fmt", "X>6 T<4\n"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "\nselection: f.abc\n processing \"f   0 B\"\nend of file \"f.abc\"\n\n");
+  EXPECT_EQ(r.files["index"], "     0 B   \n");
+}
