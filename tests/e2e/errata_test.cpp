@@ -130,6 +130,29 @@ TEST(Errata, ChordsInsideBeamsAndTuplets) {
        "\\notes\\qu h\\qr\\enotes%\n\\zalaligne%\n"
        "\\notes\\qu i\\qr\\enotes%\n\\zstoppiece%\n",
        "A2 z2"},
+      // The same constructs without what used to go wrong.
+      {"a tuplet without a chord", "4/4", "(3cAB B4|",
+       "\\notes\\Ibu0ji2\\qh0j\\zcharnote{r}{\\kern 1\\Internote\\sevenrm 3}\\qh0h"
+       "\\tbu0\\qh0i%\n\\hu i\\enotes%\n\\barre% no 1\n\\hfil\\zsuspmorceau%\n",
+       "\\notes\\Ibu0ji2\\islurd0{j}\\qb0j\\zcharnote{r}{\\kern 1\\Internote\\sevenrm 3}"
+       "\\qb0h\\tslur0{i}\\tbu0\\qb0i%\n\\hu i\\enotes%\n\\stoppiece% bar no 1\n",
+       "(3cAB B4|"},
+      {"an undotted chord ending the beam", "4/4", "A[CE]|",
+       "\\notes\\Ibu0hc1\\qh0h\\tbu0\\zq{e}\\qh0c%\n\\enotes%\n\\barre% no 1\n"
+       "\\hfil\\zsuspmorceau%\n",
+       "\\notes\\Ibu0hc1\\qb0h\\tbu0\\zq{e}\\qb0c%\n\\enotes%\n\\stoppiece% bar no 1\n",
+       "AC|"},
+      {"a tuplet without a guitar chord", "3/4", "(3abc|",
+       "\\notes\\Ibl0oj2\\qb0o\\zcharnote{b}{\\sevenrm 3}\\qb0p\\tbl0\\qb0j%\n"
+       "\\enotes%\n\\barre% no 1\n\\hfil\\zsuspmorceau%\n",
+       "\\notes\\Ibl0oj2\\isluru0{o}\\qb0o\\zcharnote{b}{\\sevenrm 3}\\qb0p"
+       "\\tslur0{j}\\tbl0\\qb0j%\n\\enotes%\n\\stoppiece% bar no 1\n",
+       "(3abc|"},
+      {"a lone chord of quarter notes is one unbeamed group", "4/4", "[C2E2G2] A2 B4|",
+       "\\notes\\zq{e}\\zq{g}\\qu c\\qu h\\hu i\\enotes%\n\\barre% no 1\n"
+       "\\hfil\\zsuspmorceau%\n",
+       "\\notes\\zq{e}\\zq{g}\\qu c\\qu h\\hu i\\enotes%\n\\stoppiece% bar no 1\n",
+       "C2 A2 B4|"},
   };
   for (const Case& c : cases) expect_case(c);
 }
