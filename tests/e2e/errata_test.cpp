@@ -206,6 +206,11 @@ TEST(Errata, CrLfFilesReadAsLfFiles) {
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(outputs(piped), outputs(piped_lf)) << option;
   }
+  // A selection typed at the prompt with CR LF names the file without the CR.
+  RunResult prompted = run_morvalen({"-x"}, {{"t.abc", lf}}, "t.abc\r\nq\r\n");
+  RunResult given = run_morvalen({"-x", "t.abc"}, {{"t.abc", lf}});
+  EXPECT_EQ(prompted.status, 0) << prompted.err;
+  EXPECT_EQ(outputs(prompted), outputs(given));
   // The guitar chord goes above the note: the settings line was recognised.
   RunResult r = run_morvalen({"-x", "t.abc"}, {{"t.abc", crlf}, {"settings", settings_crlf}});
   EXPECT_NE(r.files["music.tex"].find("\\zcharnote q{\\gfont G}"), std::string::npos);
