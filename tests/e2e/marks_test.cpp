@@ -128,3 +128,20 @@ TEST(Marks, TitleAndWordsLinesInTheBody) {
                         "\\Wline{Words of the song}%\n") +
                 kMusicTeXEnd);
 }
+
+TEST(Marks, ChainedTiesAndASlurOverAStaccato) {
+  // A note that ends one tie and begins the next closes the number and opens
+  // it again; a slur from a staccato note with stems down starts two steps
+  // higher, clear of the dot.
+  RunResult r = run_morvalen(
+      {"-x", "t.abc"}, {{"t.abc", "X:1\nT:a\nM:4/4\nL:1/8\nK:C\nA2-A2-A2 z2|(.c2 d2) z4|]\n"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(from_tune(r.files["music.tex"]),
+            std::string("\\tune{\\header%\n\\generalsignature{0}%\n"
+                        "\\generalmeter{\\meterfrac{4}{4}}%\n\\startpiece%\n"
+                        "\\notes\\itied0{h}\\qu h\\ttie0\\itied0{h}\\qu h\\ttie0\\qu h\\qr\\enotes%\n"
+                        "\\bar% no 1\n"
+                        "\\notes\\isluru0{l}\\upz j\\ql j\\tslur0{k}\\ql k\\hr\\enotes%\n"
+                        "\\setdoubleBAR%\n\\stoppiece% bar no 2\n") +
+                kMusiXTeXEnd);
+}
