@@ -364,3 +364,20 @@ TEST(Errata, ReferenceNumbersAndRangesWrapAsSixteenBits) {
   EXPECT_EQ(r.out, "\nselection: f.abc\n processing \"f   0 B\"\nend of file \"f.abc\"\n\n");
   EXPECT_EQ(r.files["index"], "     0 B   \n");
 }
+
+TEST(Errata, AnOldStyleEndingOnTheLastBarLine) {
+  // The ending's notes group is closed before the tune's closing brace, so
+  // the next tune's meter is written as a general meter again.
+  const char file[] =
+      "X:1\nT:a\nM:4/4\nL:1/8\nK:C\nA8|1\n\nX:2\nT:b\nM:3/4\nL:1/8\nK:C\nA6|\n";
+  RunResult r = run_morvalen({"-x", "t.abc"}, {{"t.abc", file}, {"settings", "oldrepeats\n"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string tex = from_tune(r.files["music.tex"]);
+  std::string first = tex.substr(0, tex.find("\\message"));
+  EXPECT_EQ(first, head("4/4") +
+                       "\\startpiece%\n\\notes\\wh h\\enotes%\n\\stoppiece% bar no 1\n"
+                       "\\notes\\rpt{1}\\enotes%\n}%\n\n");
+  EXPECT_NE(tex.find(head("3/4") + "\\startpiece%\n\\notes\\pt h\\hu h\\enotes%\n"),
+            std::string::npos)
+      << tex;
+}
