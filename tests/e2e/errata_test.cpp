@@ -381,3 +381,27 @@ TEST(Errata, AnOldStyleEndingOnTheLastBarLine) {
             std::string::npos)
       << tex;
 }
+
+TEST(Errata, MetersTemposAndTranspositionsWrapAsSixteenBits) {
+  // Each number below is 65536 more than the one it stands for.
+  const char wrapped[] = "X:1\nT:a\nM:65539/4\nL:1/8\nQ:1/4=65656\nK:C\nA6|\n";
+  const char plain[] = "X:1\nT:a\nM:3/4\nL:1/8\nQ:1/4=120\nK:C\nA6|\n";
+  RunResult a = run_morvalen({"-x", "t.abc"}, {{"t.abc", wrapped}});
+  RunResult b = run_morvalen({"-x", "t.abc"}, {{"t.abc", plain}});
+  EXPECT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.files["music.tex"], b.files["music.tex"]);
+  EXPECT_NE(a.files["music.tex"].find("\\generalmeter{\\meterfrac{3}{4}}%\n"), std::string::npos);
+  EXPECT_NE(a.files["music.tex"].find("\\metron{\\qu}{120}"), std::string::npos);
+
+  a = run_morvalen({"-t:65536:65537", "t.abc"}, {{"t.abc", plain}});
+  b = run_morvalen({"-t:0:1", "t.abc"}, {{"t.abc", plain}});
+  EXPECT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.files["transpose.abc"], b.files["transpose.abc"]);
+  EXPECT_EQ(a.files["music.tex"], b.files["music.tex"]);
+
+  a = run_morvalen({"-t", "t.abc"}, {{"t.abc", plain}}, "65538\n65536\n");
+  b = run_morvalen({"-t", "t.abc"}, {{"t.abc", plain}}, "2\n0\n");
+  EXPECT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(a.files["transpose.abc"], b.files["transpose.abc"]);
+}
