@@ -74,7 +74,7 @@ void expect_case(const Case& c) {
 
 }  // namespace
 
-TEST(Errata, ChordsInsideBeamsAndTuplets) {
+TEST(Regressions, ChordsInsideBeamsAndTuplets) {
   const Case cases[] = {
       {"a beam end after the chord's first note does not cut the chord",
        "4/4", "(3cA[Bd] B4|",
@@ -157,7 +157,7 @@ TEST(Errata, ChordsInsideBeamsAndTuplets) {
   for (const Case& c : cases) expect_case(c);
 }
 
-TEST(Errata, BlanksAfterTheColonOfTempoAndSpacing) {
+TEST(Regressions, BlanksAfterTheColonOfTempoAndSpacing) {
   Files files = {{"t.abc",
                   "X:1\nT:a\nM:2/4\nL:1/8\nQ: 1/4=120\nE: 10\nK:C\nA2 z2|\n"
                   "Q: 1/8=60\nE: 12\nB4|\n"}};
@@ -181,7 +181,7 @@ TEST(Errata, BlanksAfterTheColonOfTempoAndSpacing) {
                 "\\notes\\hu i\\enotes%\n\\stoppiece% bar no 2\n}%\n\n\\endmuflex%\n\\end%\n");
 }
 
-TEST(Errata, CrLfFilesReadAsLfFiles) {
+TEST(Regressions, CrLfFilesReadAsLfFiles) {
   const std::string lf =
       "X:1\nT:a\nM:2/4\nL:1/8\nK:C\n\"G\"A2 z2|\nB4|]\n\nX:2\nT:b\nK:D\nd4|\n";
   std::string crlf;
@@ -216,7 +216,7 @@ TEST(Errata, CrLfFilesReadAsLfFiles) {
   EXPECT_NE(r.files["music.tex"].find("\\zcharnote q{\\gfont G}"), std::string::npos);
 }
 
-TEST(Errata, NothingOfATuneLeaksIntoTheNext) {
+TEST(Regressions, NothingOfATuneLeaksIntoTheNext) {
   const char file[] =
       "X:1\nT:a\nM:4/4\nL:1/8\nK:C\nA4 A4-|\nA8|\n\n"
       "X:2\nT:b\nM:4/4\nL:1/8\nK:C\n[G2B2] c6|\n";
@@ -254,7 +254,7 @@ TEST(Errata, NothingOfATuneLeaksIntoTheNext) {
                 "}%\n\n\\endmuflex%\n\\end%\n");
 }
 
-TEST(Errata, OutputsThatCannotBeCreatedAreFatal) {
+TEST(Regressions, OutputsThatCannotBeCreatedAreFatal) {
   struct Case {
     const char* blocked;  // a folder of this name stands where the file would go
     std::vector<std::string> args;
@@ -276,7 +276,7 @@ TEST(Errata, OutputsThatCannotBeCreatedAreFatal) {
   }
 }
 
-TEST(Errata, EveryTitleOfATuneIsKept) {
+TEST(Regressions, EveryTitleOfATuneIsKept) {
   std::string file = "X:7\nT:Title 1\n";
   std::string index;
   for (int k = 2; k <= 35; ++k) file += "T:Title " + std::to_string(k) + "\n";
@@ -295,7 +295,7 @@ TEST(Errata, EveryTitleOfATuneIsKept) {
             std::string::npos);
 }
 
-TEST(Errata, ATuneEndingOnAMacroLetterAlone) {
+TEST(Regressions, ATuneEndingOnAMacroLetterAlone) {
   RunResult r = run_morvalen({"t.abc"}, {{"t.abc", "X:1\nT:a\nM:2/4\nL:1/8\nK:C\nA4|H\n"}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(from_tune(r.files["music.tex"]),
@@ -304,7 +304,7 @@ TEST(Errata, ATuneEndingOnAMacroLetterAlone) {
                 "\\notes\\hu h\\enotes%\n\\barre% no 1\n\\userH\\zsuspmorceau%\n}%\n\n\\end%\n");
 }
 
-TEST(Errata, NotesAboveTheHighestLetterAreDrawnAtIt) {
+TEST(Regressions, NotesAboveTheHighestLetterAreDrawnAtIt) {
   // b' moved up an octave lies beyond the package's letters: drawn at z.
   RunResult r = run_morvalen({"-t:^8", "t.abc"},
                              {{"t.abc", "X:1\nT:a\nM:2/4\nL:1/8\nK:C\nb'4|\n"}});
@@ -313,7 +313,7 @@ TEST(Errata, NotesAboveTheHighestLetterAreDrawnAtIt) {
       << r.files["music.tex"];
 }
 
-TEST(Errata, LongTextsAreKeptWhole) {
+TEST(Regressions, LongTextsAreKeptWhole) {
   const std::string title = "Long " + std::string(150, 'x');
   const std::string area = "Area " + std::string(120, 'y');
   const std::string composer = std::string(300, 'c');
@@ -355,7 +355,7 @@ TEST(Errata, LongTextsAreKeptWhole) {
   }
 }
 
-TEST(Errata, ReferenceNumbersAndRangesWrapAsSixteenBits) {
+TEST(Regressions, ReferenceNumbersAndRangesWrapAsSixteenBits) {
   // 65536 is 0 both as a tune's number and in the ranges: the tune numbered
   // 0 that follows it is the second occurrence of 0.
   const char file[] = "X:65536\nT:A\nK:C\nC|\n\nX:0\nT:B\nK:C\nD|\n\nX:3\nT:C\nK:C\nE|\n";
@@ -365,7 +365,7 @@ TEST(Errata, ReferenceNumbersAndRangesWrapAsSixteenBits) {
   EXPECT_EQ(r.files["index"], "     0 B   \n");
 }
 
-TEST(Errata, AnOldStyleEndingOnTheLastBarLine) {
+TEST(Regressions, AnOldStyleEndingOnTheLastBarLine) {
   // The ending's notes group is closed before the tune's closing brace, so
   // the next tune's meter is written as a general meter again.
   const char file[] =
@@ -382,7 +382,7 @@ TEST(Errata, AnOldStyleEndingOnTheLastBarLine) {
       << tex;
 }
 
-TEST(Errata, MetersTemposAndTranspositionsWrapAsSixteenBits) {
+TEST(Regressions, MetersTemposAndTranspositionsWrapAsSixteenBits) {
   // Each number below is 65536 more than the one it stands for.
   const char wrapped[] = "X:1\nT:a\nM:65539/4\nL:1/8\nQ:1/4=65656\nK:C\nA6|\n";
   const char plain[] = "X:1\nT:a\nM:3/4\nL:1/8\nQ:1/4=120\nK:C\nA6|\n";
