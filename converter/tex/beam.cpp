@@ -38,8 +38,9 @@ void repeat(char c, int times) {
   for (int j = 0; j < times; ++j) tex_printf("%c", c);
 }
 
-// Checks that the group's `n` symbols exist, that every note and rest has a
-// level the package can draw and every note a letter. Returns the last.
+// Checks that the group's `n` symbols exist and that every note and rest has
+// a level the package can draw. Returns the last. A pitch beyond the
+// package's letters is drawn at the nearest letter (`letter_at`).
 Symbol* check_group(int n, Symbol* first) {
   if (n < 1) g_error("%s", "");
   Symbol* last = nullptr;
@@ -48,9 +49,6 @@ Symbol* check_group(int n, Symbol* first) {
     if (s == nullptr) g_error("not last");
     const Note& note = s->u.note;
     if (abclog2(note.length) > 5) g_error("note too long");
-    if (note.pitch != REST && (note.pitch < 0 || note.pitch >= N_PITCH_LETTERS)) {
-      g_error("note pitch %d out of range", note.pitch);
-    }
     last = s;
     s = s->next;
   }

@@ -242,6 +242,10 @@ TEST(Beam2Tex, ComputedPlacesStayInsideTheLetters) {
       {0, "z/8,a.~H", R"(\notes\lpz A\uroll A\userHu{A}\qp)"},
       {0, "( 20/4,st z/4 )", L(R"(\notes\Ibu0gA1\qh0g\tbu0\qh0A%)")},
       {1, "39/8,st", R"(\notes\itieu0{z}\ql z)"},
+      // Notes above the highest letter (an octave mark and a transposition
+      // can take them there) are drawn at it.
+      {0, "43/8", R"(\notes\ql z)"},
+      {0, "( 40/4 41/4 )", L(R"(\notes\Ibl0zz1\qb0z\tbl0\qb0z%)")},
   });
   TexOutput out(0);
   tex.hp = 1;
@@ -258,8 +262,6 @@ TEST(Beam2Tex, Errors) {
       {"20/64", "ERROR: note too long\n"},
       {"z/64", "ERROR: note too long\n"},
       {"( 20/4 21/64 )", "ERROR: note too long\n"},
-      {"40/8", "ERROR: note pitch 40 out of range\n"},
-      {"( 20/4 -3/4 )", "ERROR: note pitch -3 out of range\n"},
       {"( 20/4 21/4 g22/2 )", "ERROR: grace notes at end of beam\n"},
   };
   for (const Case& c : cases) {
