@@ -63,14 +63,19 @@ TuneFiles abc_files(const std::string& dir) {
   return files;
 }
 
-// The title in a banner line "... ********** Title *****...", or "".
+// The title of the last banner on a log line, or "". TeX's log runs the
+// banners of several tunes together on one line: a banner opens with ten
+// stars after a blank or the line's start, and its title ends at " *".
 std::string banner_title(const std::string& line) {
-  size_t at = line.find("********** ");
-  if (at == std::string::npos) return "";
-  std::string rest = line.substr(at + 11);
-  size_t end = rest.find(" *");
-  if (end == std::string::npos) end = rest.find_last_not_of('*') + 1;
-  return rest.substr(0, end);
+  std::string title;
+  const std::string open = "********** ";
+  for (size_t at = line.find(open); at != std::string::npos; at = line.find(open, at + 1)) {
+    if (at > 0 && line[at - 1] != ' ') continue;
+    size_t start = at + open.size();
+    size_t end = line.find(" *", start);
+    title = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  }
+  return title;
 }
 
 // The TeX errors of a log, one text each: the tune, the error line and the
@@ -84,7 +89,7 @@ std::vector<std::string> tex_errors(const std::string& log) {
     if (!title.empty()) tune = title;
     if (line.rfind("!", 0) == 0 || line.rfind("Runaway argument", 0) == 0) {
       std::string where;
-      for (int i = 0; i < 6 && std::getline(in, where); ++i) {
+      for (int i = 0; i < 20 && std::getline(in, where); ++i) {
         if (where.rfind("l.", 0) == 0) break;
         where.clear();
       }
@@ -162,13 +167,14 @@ TEST_F(Typeset, EveryVariantOfEveryTuneTypesets) {
     EXPECT_EQ(r.status, 0) << name << ": " << r.err;
   }
 
-  typeset("musixtex", {"-x"}, files);
-  typeset("opustex", {"-y"}, files);
-  typeset("musictex", {}, files);
+  typeset("tunes-x", {"-x"}, files);
+  typeset("tunes-y", {"-y"}, files);
+  typeset("tunes-plain", {}, files);
   // The layout settings on: justified lines, chords above the notes,
   // old-style endings, and the personal macros of dscgrphy.
-  typeset("settings", {"-x"}, files,
-          {{"settings", "justify\ngchords above\noldrepeats\nmine\n"}});
+  const Files settings = {{"settings", "justify\ngchords above\noldrepeats\nmine\n"}};
+  typeset("tunes-x-settings", {"-x"}, files, settings);
+  typeset("tunes-plain-settings", {}, files, settings);
 }
 
 // The bundled examples are meant for printing: no warning, no default
