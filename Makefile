@@ -1,4 +1,5 @@
-# make demo: build in release mode and convert the bundled examples.
+# make demo: build in release mode, convert the bundled examples and, when TeX
+# with MusiXTeX is installed, typeset them into demo-out/music.pdf.
 # make test: build and run every test, normally and under the sanitizers.
 JOBS ?= 2
 SAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \

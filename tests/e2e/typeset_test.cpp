@@ -1,0 +1,192 @@
+// Typesets what the converter writes with real TeX: the bundled examples,
+// the end-to-end fixture tunes and the typesetting tunes are converted for
+// MusiXTeX (-x), for OpusTeX (-y) and for MusicTeX (no option), and once more
+// for MusiXTeX with every layout setting on; each file is run through the
+// three MusiXTeX passes (etex, musixflx, etex) with examples/header.tex.
+// Any TeX error ("!" line) or runaway argument fails the test, naming the
+// tune whose banner message TeX showed last. Skipped when TeX is missing.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+// The tune files whose every tune must typeset: name and text.
+using TuneFiles = std::vector<std::pair<std::string, std::string>>;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void spit(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+bool have_command(const std::string& name) {
+  std::string cmd = "command -v " + name + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+// Runs a shell command quietly in `dir`; true when it exits with 0.
+bool run_in(const std::string& dir, const std::string& command) {
+  std::string cmd = "cd '" + dir + "' && " + command + " </dev/null >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+// The .abc files of a folder, in name order; none when it does not exist.
+TuneFiles abc_files(const std::string& dir) {
+  TuneFiles files;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return files;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".abc") {
+      files.emplace_back(name, slurp(dir + "/" + name));
+    }
+  }
+  closedir(d);
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The title of the last banner on a log line, or "". TeX's log runs the
+// banners of several tunes together on one line: a banner opens with ten
+// stars after a blank or the line's start, and its title ends at " *".
+std::string banner_title(const std::string& line) {
+  std::string title;
+  const std::string open = "********** ";
+  for (size_t at = line.find(open); at != std::string::npos; at = line.find(open, at + 1)) {
+    if (at > 0 && line[at - 1] != ' ') continue;
+    size_t start = at + open.size();
+    size_t end = line.find(" *", start);
+    title = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  }
+  return title;
+}
+
+// The TeX errors of a log, one text each: the tune, the error line and the
+// line that shows where TeX was reading.
+std::vector<std::string> tex_errors(const std::string& log) {
+  std::vector<std::string> errors;
+  std::istringstream in(log);
+  std::string line, tune = "(before the first tune)";
+  while (std::getline(in, line)) {
+    std::string title = banner_title(line);
+    if (!title.empty()) tune = title;
+    if (line.rfind("!", 0) == 0 || line.rfind("Runaway argument", 0) == 0) {
+      std::string where;
+      for (int i = 0; i < 20 && std::getline(in, where); ++i) {
+        if (where.rfind("l.", 0) == 0) break;
+        where.clear();
+      }
+      errors.push_back("tune \"" + tune + "\": " + line + (where.empty() ? "" : " at " + where));
+    }
+  }
+  return errors;
+}
+
+class Typeset : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!have_command("etex") || !have_command("musixflx") ||
+        !have_command("kpsewhich") ||
+        std::system("kpsewhich musixtex.tex >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "TeX with MusiXTeX is not installed (Debian: texlive-music "
+                      "texlive-fonts-recommended texlive-plain-generic)";
+    }
+    const char* base = std::getenv("TMPDIR");  // as the harness does
+    dir_ = std::string(base ? base : "/tmp") + "/abctypeset.XXXXXX";
+    ASSERT_NE(mkdtemp(dir_.data()), nullptr);
+  }
+
+  void TearDown() override {
+    if (dir_.empty()) return;
+    if (HasFailure()) {
+      std::printf("TeX files kept in %s\n", dir_.c_str());
+    } else {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir_, ignored);
+    }
+  }
+
+  // Converts `files` with the options `args` into `name`.tex and typesets it
+  // in three passes, recording every TeX error.
+  void typeset(const std::string& name, std::vector<std::string> args, const TuneFiles& files,
+               const Files& extra = {}) {
+    Files input(extra.begin(), extra.end());
+    args.push_back("-o");
+    args.push_back(name + ".tex");
+    for (const auto& [file, text] : files) {
+      input[file] = text;
+      args.push_back(file);
+    }
+    RunResult r = run_morvalen(args, input);
+    ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+    ASSERT_TRUE(r.files.count(name + ".tex")) << name << ": no TeX file written";
+    spit(dir_ + "/" + name + ".tex", r.files[name + ".tex"]);
+    const std::string etex = "max_print_line=10000 etex -interaction=nonstopmode " + name + ".tex";
+    run_in(dir_, etex);
+    run_in(dir_, "musixflx " + name);
+    run_in(dir_, etex);
+    std::string log = slurp(dir_ + "/" + name + ".log");
+    ASSERT_NE(log.find("Output written on " + name + ".dvi"), std::string::npos)
+        << name << ": TeX wrote no pages\n" << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+    for (const std::string& e : tex_errors(log)) ADD_FAILURE() << name << ": " << e;
+  }
+
+  std::string dir_;  // the folder TeX runs in
+};
+
+TEST_F(Typeset, EveryVariantOfEveryTuneTypesets) {
+  const std::string examples = EXAMPLES_DIR;
+  spit(dir_ + "/header.tex", slurp(examples + "/header.tex"));
+  spit(dir_ + "/dscgrphy.tex", slurp(examples + "/dscgrphy.tex"));
+
+  TuneFiles files = abc_files(examples);
+  ASSERT_FALSE(files.empty()) << "no examples in " << examples;
+  // Fixture files that show an input error are left out (the examples must
+  // all convert); their names get a prefix so that none hides an example.
+  for (const std::string& dir : {std::string(FIXTURES_DIR), std::string(TYPESET_FIXTURES_DIR)}) {
+    for (auto& [name, text] : abc_files(dir)) {
+      RunResult r = run_morvalen({"-x", name}, {{name, text}});
+      if (r.status == 0) files.emplace_back("f_" + name, text);
+    }
+  }
+
+  typeset("tunes-x", {"-x"}, files);
+  typeset("tunes-y", {"-y"}, files);
+  typeset("tunes-plain", {}, files);
+  // The layout settings on: justified lines, chords above the notes,
+  // old-style endings, and the personal macros of dscgrphy.
+  const Files settings = {{"settings", "justify\ngchords above\noldrepeats\nmine\n"}};
+  typeset("tunes-x-settings", {"-x"}, files, settings);
+  typeset("tunes-plain-settings", {}, files, settings);
+}
+
+// The bundled examples are meant for printing: no warning, no default
+// taken for something the converter did not recognise.
+TEST(Examples, ConvertWithoutWarnings) {
+  for (const auto& [name, text] : abc_files(EXAMPLES_DIR)) {
+    RunResult r = run_morvalen({"-x", name}, {{name, text}});
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    EXPECT_EQ(r.out.find("WARNING"), std::string::npos) << name << ":\n" << r.out;
+    EXPECT_EQ(r.out.find("not recognised"), std::string::npos) << name << ":\n" << r.out;
+  }
+}
+
+}  // namespace
