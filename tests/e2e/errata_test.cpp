@@ -304,13 +304,14 @@ TEST(Regressions, ATuneEndingOnAMacroLetterAlone) {
                 "\\notes\\hu h\\enotes%\n\\barre% no 1\n\\userH\\zsuspmorceau%\n}%\n\n\\end%\n");
 }
 
-TEST(Regressions, NotesAboveTheHighestLetterAreDrawnAtIt) {
-  // b' moved up an octave lies beyond the package's letters: drawn at z.
+TEST(Regressions, NotesMovedBeyondTheNamedPitchesEndTheRun) {
+  // b' moved up an octave has no name in the transposed text: the run ends
+  // there, before anything of the tune reaches the TeX output.
   RunResult r = run_morvalen({"-t:^8", "t.abc"},
                              {{"t.abc", "X:1\nT:a\nM:2/4\nL:1/8\nK:C\nb'4|\n"}});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.files["music.tex"].find("\\notes\\hl z\\enotes%\n"), std::string::npos)
-      << r.files["music.tex"];
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "error in input file t.abc: line no. 6 - transposed note out of range\n");
+  EXPECT_EQ(r.files["music.tex"].find("\\notes"), std::string::npos);
 }
 
 TEST(Regressions, LongTextsAreKeptWhole) {
