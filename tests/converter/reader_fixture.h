@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -120,5 +122,37 @@ inline void reset_run_state() {
   trans_state.tnote = 0;
   reset_reader();
 }
+
+// A test that reads tune bodies with a transposition in force and looks at
+// what reached the transposed output.
+class TransposedOutputTest : public testing::Test {
+ protected:
+  void SetUp() override { reset_run_state(); }
+  void TearDown() override {
+    trans_state.Trans.close();
+    std::remove(path_.c_str());
+    reset_run_state();
+  }
+
+  // Reads `body` under the transposition `transpose`/`offset`; returns what
+  // reached the transposed output, the key line included.
+  std::string transposed(const std::string& body, int transpose, int offset,
+                         const Header& header = Header(), ReadResult* result = nullptr) {
+    trans_state.transpose = static_cast<int16_t>(transpose);
+    trans_state.offset = static_cast<int16_t>(offset);
+    EXPECT_TRUE(trans_state.Trans.open(path_));
+    ReadResult r = read_body(body, header);
+    trans_state.Trans.close();
+    if (result != nullptr) *result = r;
+    std::ifstream in(path_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // One file per process: ctest runs tests side by side.
+  std::string path_ =
+      testing::TempDir() + "transposed_" + std::to_string(getpid()) + ".abc";
+};
 
 }  // namespace reader_test

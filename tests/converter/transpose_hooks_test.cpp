@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "converter/music/transpose.h"
 #include "tests/converter/reader_fixture.h"
@@ -13,36 +11,7 @@ using reader_test::Header;
 using reader_test::message_of;
 using reader_test::read_body;
 
-class TransposeHooksTest : public testing::Test {
- protected:
-  void SetUp() override { reader_test::reset_run_state(); }
-  void TearDown() override {
-    trans_state.Trans.close();
-    std::remove(path_.c_str());
-    reader_test::reset_run_state();
-  }
-
-  // Reads `body` with the transposition `transpose`/`offset` in force;
-  // returns what reached the transposed output.
-  std::string transposed(const std::string& body, int transpose, int offset,
-                         const Header& header = Header(),
-                         reader_test::ReadResult* result = nullptr) {
-    trans_state.transpose = static_cast<int16_t>(transpose);
-    trans_state.offset = static_cast<int16_t>(offset);
-    EXPECT_TRUE(trans_state.Trans.open(path_));
-    auto r = read_body(body, header);
-    trans_state.Trans.close();
-    if (result != nullptr) *result = r;
-    std::ifstream in(path_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  // One file per process: ctest runs tests side by side.
-  std::string path_ =
-      testing::TempDir() + "transpose_hooks_" + std::to_string(getpid()) + ".abc";
-};
+class TransposeHooksTest : public reader_test::TransposedOutputTest {};
 
 TEST_F(TransposeHooksTest, AccidentalsUpAndDownATone) {
   struct Case {

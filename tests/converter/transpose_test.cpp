@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "common/error.h"
 #include "tests/converter/reader_fixture.h"
@@ -19,35 +17,7 @@ using reader_test::message_of;
 using reader_test::read_body;
 using reader_test::ReadResult;
 
-class TransposeTest : public testing::Test {
- protected:
-  void SetUp() override { reader_test::reset_run_state(); }
-  void TearDown() override {
-    trans_state.Trans.close();
-    std::remove(path_.c_str());
-    reader_test::reset_run_state();
-  }
-
-  // Reads `body` under the transposition `transpose`/`offset`; returns what
-  // reached the transposed output, the key line included.
-  std::string transposed(const std::string& body, int transpose, int offset,
-                         const Header& header = Header(), ReadResult* result = nullptr) {
-    trans_state.transpose = static_cast<int16_t>(transpose);
-    trans_state.offset = static_cast<int16_t>(offset);
-    EXPECT_TRUE(trans_state.Trans.open(path_));
-    ReadResult r = read_body(body, header);
-    trans_state.Trans.close();
-    if (result != nullptr) *result = r;
-    std::ifstream in(path_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  // One file per process: ctest runs tests side by side.
-  std::string path_ =
-      testing::TempDir() + "transpose_" + std::to_string(getpid()) + ".abc";
-};
+class TransposeTest : public reader_test::TransposedOutputTest {};
 
 TEST_F(TransposeTest, NotesAtTheEdgesOfTheSpelledRange) {
   ReadResult r;
