@@ -56,6 +56,9 @@ TEST(Bar2Tex, BarsInsideALine) {
       {1, 0, 0, "| M:C@-4/4 K:F@-1/0 P:B",
        "\\generalmeter{\\meterC}%\n\\generalsignature{-1}%\n\\changecontext% bar no 1\n"
        "\\Pline{B}%\n"},
+      // Only the fields right after the bar line are scanned; a meter after
+      // a note is left to the walk, inside the open notes group.
+      {1, 0, 0, "| 20/8 M:3/4@3/4", "\\bar% no 1\n\\notes\\qu g\\meterfrac{3}{4}%\n"},
   });
 }
 
@@ -81,6 +84,18 @@ TEST(Bar2Tex, LineEnds) {
       {0, 0, 1, ":|2,L",
        "\\setrightrepeat%\n\\barre% no 1\n\\hfil\\setsecondavolta\\zalaligne%\n"
        "\\notes\\rpt{2}"},
+      // Justification only matters under MusicTeX.
+      {1, 1, 0, "|,L", "\\alaligne% bar no 1\n"},
+      {0, 1, 0, "|,L M:3/4@3/4",
+       "\\generalmeter{\\meterfrac{3}{4}}%\n\\alaligne% bar no 1\n"},
+      // A meter is written at the first scan, the key at the second, after
+      // the bar that the key change needs.
+      {2, 0, 0, "|,L M:3/4@3/4 K:D@2/0",
+       "\\generalmeter{\\meterfrac{3}{4}}%\n\\bar% bar no 1\n\\generalsignature{2}%\n"
+       "\\changesignature\\zalaligne%\n"},
+      // A non-justified MusicTeX line end counts its bar once.
+      {0, 0, 0, "| |,L |",
+       "\\barre% no 1\n\\barre% no 2\n\\hfil\\zalaligne%\n\\barre% no 3\n"},
   });
 }
 

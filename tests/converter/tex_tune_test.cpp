@@ -336,6 +336,83 @@ TEST(Fields2Tex, BodyFields) {
   EXPECT_EQ(fatal_text([&] { fields2tex(&f); }), "ERROR: \n");
 }
 
+TEST(Key2Tex, WhereTheKeyFieldIsMet) {
+  struct Case {
+    int new_tune, in_bar;
+    int info1, info2;
+    const char* text;
+    int change_signature, hp;
+  } cases[] = {
+      // Between notes: the change is written at once.
+      {0, 1, 2, 0, "\\generalsignature{2}%\n\\changesignature%\n", 0, 0},
+      // While a bar line is written: the bar line writes the change.
+      {0, 0, -3, 0, "\\generalsignature{-3}%\n", 1, 0},
+      // At a piece's start the key is a general setting; a pipe key opens.
+      {1, 1, 2, 1, "\\generalsignature{2}%\n\\beginHp\n", 0, 1},
+      {1, 0, 3, 2, "\\generalsignature{0}%\n", 0, 2},
+      {1, 1, -1, 0, "\\generalsignature{-1}%\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    TexOutput out(1);
+    key_state.bass = 1;
+    key_state.treble = 2;
+    tex.old_beam = {1, -1};
+    tex.hp = 7;
+    tex.new_tune = static_cast<int16_t>(c.new_tune);
+    tex.in_bar = static_cast<int16_t>(c.in_bar);
+    Field f;
+    f.string = "K:X";
+    f.info1 = static_cast<int16_t>(c.info1);
+    f.info2 = static_cast<int16_t>(c.info2);
+    fields2tex(&f);
+    EXPECT_EQ(out.text(), c.text) << c.info1 << "/" << c.info2;
+    EXPECT_EQ(tex.change_signature, c.change_signature) << c.info1;
+    EXPECT_EQ(tex.hp, c.new_tune ? c.hp : 7) << c.info1;
+    // Every key field resets the stem memory of all staves.
+    EXPECT_EQ(tex.old_beam, (std::vector<int16_t>{0, 0, 0})) << c.info1;
+  }
+}
+
+TEST(Fields2Tex, WrittenFieldsAndPendingPieces) {
+  TexOutput out(1);
+  // A field already written by the scan after a bar line is skipped.
+  Field done;
+  done.string = "M:3/4";
+  done.string[0] = '\0';
+  fields2tex(&done);
+  EXPECT_EQ(out.take(), "");
+  // A part label, a user command and a tempo start a pending piece; a TeX
+  // line does not, and closes the notes group.
+  tex.new_tune = 1;
+  tex.in_notes = 1;
+  Field tex_line;
+  tex_line.string = "\\kern2pt";
+  fields2tex(&tex_line);
+  EXPECT_EQ(out.take(), "\\enotes%\n\\kern2pt%\n");
+  Field part;
+  part.string = "P:A";
+  fields2tex(&part);
+  EXPECT_EQ(out.take(), "\\startpiece%\n\\Pline{A}%\n");
+  tex.new_tune = 1;
+  tex.in_notes = 1;
+  draw_usercmd("HJ");
+  EXPECT_EQ(out.take(), "\\startpiece%\n\\enotes%\n\\userH\\userJ");
+  // A meter in the body of a piece makes the next bar a change of context.
+  Field meter;
+  meter.string = "M:6/8";
+  meter.info1 = 6;
+  meter.info2 = 8;
+  fields2tex(&meter);
+  EXPECT_EQ(out.take(), "\\generalmeter{\\meterfrac{6}{8}}%\n");
+  EXPECT_EQ(tex.change_context, 1);
+  Field tempo;
+  tempo.string = "Q:1/2=60";
+  tempo.info1 = 4;
+  tex.new_tune = 1;
+  fields2tex(&tempo);
+  EXPECT_EQ(out.take(), "\\startpiece%\n\\notes\\Uptext{\\metron{\\hu}{60}}\\enotes%\n");
+}
+
 TEST(Fields2Tex, TitleFieldStartsANewPiece) {
   TexOutput out(0);
   SymbolList body = build("20/8,P T:Part_two 21/8");
