@@ -65,6 +65,12 @@ TEST_F(NotesTest, WrittenNumbersWrapAsSixteenBitValues) {
   EXPECT_EQ(message_of(r.error), "length too long");
   r = read_body("A/65536|\n\n");
   EXPECT_EQ(message_of(r.error), "note length will not divide by 0");
+  // A broken-rhythm denominator of 2 to the 15th is -32768, of 2 to the
+  // 16th 0: neither divides the note.
+  r = read_body("A" + std::string(15, '>') + "B|\n\n");
+  EXPECT_EQ(message_of(r.error), "note length will not divide by -32768");
+  r = read_body("A" + std::string(16, '<') + "B|\n\n");
+  EXPECT_EQ(message_of(r.error), "note length will not divide by 0");
 }
 
 TEST_F(NotesTest, BrokenRhythm) {
