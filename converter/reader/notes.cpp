@@ -127,17 +127,18 @@ void process_broken(int power) {
   Note* n = pitched_note();
   if (n == nullptr) abc_error("length attached to non note");
   int magnitude = power < 0 ? -power : power;
-  // Beyond 2 to the 14th the denominator has no 16-bit value.
-  int d = magnitude > 14 ? INT16_MAX : (1 << magnitude);
+  // 2 to the power as a 16-bit number: 15 signs give -32768, 16 and more 0.
+  int16_t d = magnitude >= 16 ? 0 : wrap16(1L << magnitude);
   frac& broken = note_state.broken;
-  broken.d = static_cast<int16_t>(d);
+  broken.d = d;
   if (power > 0) {
-    n->length = wrap16(n->length * (2 * d - 1));
+    n->length = wrap16(n->length * wrap16(2 * d - 1));
     broken.n = 1;
   } else {
     broken.n = wrap16(2 * d - 1);
   }
-  if (n->length % broken.d != 0) abc_error("note length will not divide by %d", broken.d);
+  if (broken.d == 0 || n->length % broken.d != 0)
+    abc_error("note length will not divide by %d", broken.d);
   n->length = wrap16(n->length / broken.d);
   syntax.env[IN_BROKEN] = 1;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/int16.h"
 #include "converter/music/key.h"
 #include "converter/music/meter.h"
 #include "converter/music/transpose.h"
@@ -25,14 +26,13 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// The value of the digit run at `p` (its length in `*length`), stopping at
-// the largest 16-bit value so that an overlong number never reads as small.
+// The value of the digit run at `p` (its length in `*length`) as a 16-bit
+// number: an overlong run wraps like every number of the data model.
 int digit_run(const char* p, int* length) {
-  int value = 0;
+  int16_t value = 0;
   int n = 0;
   while (is_digit(p[n])) {
-    value = value * 10 + (p[n] - '0');
-    if (value > INT16_MAX) value = INT16_MAX;
+    value = wrap16(value * 10 + (p[n] - '0'));
     ++n;
   }
   *length = n;

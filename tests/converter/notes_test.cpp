@@ -55,6 +55,24 @@ TEST_F(NotesTest, LengthErrors) {
   EXPECT_EQ(message_of(r.error), "octaver puts note out of range");
 }
 
+TEST_F(NotesTest, WrittenNumbersWrapAsSixteenBitValues) {
+  // 65537 is 1 and 65538 is 2 as 16-bit numbers; 65636 is 100.
+  auto r = read_body("A65537 B/65538|\n\n");
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.notes()[0]->length, 4);
+  EXPECT_EQ(r.notes()[1]->length, 2);
+  r = read_body("A65636|\n\n");
+  EXPECT_EQ(message_of(r.error), "length too long");
+  r = read_body("A/65536|\n\n");
+  EXPECT_EQ(message_of(r.error), "note length will not divide by 0");
+  // A broken-rhythm denominator of 2 to the 15th is -32768, of 2 to the
+  // 16th 0: neither divides the note.
+  r = read_body("A" + std::string(15, '>') + "B|\n\n");
+  EXPECT_EQ(message_of(r.error), "note length will not divide by -32768");
+  r = read_body("A" + std::string(16, '<') + "B|\n\n");
+  EXPECT_EQ(message_of(r.error), "note length will not divide by 0");
+}
+
 TEST_F(NotesTest, BrokenRhythm) {
   struct Case {
     const char* body;
