@@ -33,10 +33,8 @@ void count_normal_note(Note* n) {
   ChordSlurState& c = chord_state;
   BeamState& b = beam_state;
   if (syntax.env[IN_TUPLET] != 0) {
-    // The pitchless symbol that the tuplet sign opened, completed by a guitar
-    // chord right after the sign, is no note of the tuplet: the chord's note is.
-    bool sign_before_gchord = n->pitch == NO_PITCH && syntax.token == TOK_TUPLET;
-    if (!sign_before_gchord && count_tuplet_note(n)) end_beam();
+    // A pitchless symbol carries no note of the tuplet.
+    if (n->pitch != NO_PITCH && count_tuplet_note(n)) end_beam();
   } else {
     b.beam_length = wrap16(b.beam_length + n->length);
     if (settings.autobeam && b.beam_length >= meter_state.max) end_beam();

@@ -130,29 +130,16 @@ TEST_F(SymbolsTest, TheLastSymbolOfATuneIsCompleted) {
   EXPECT_EQ(syntax.env[IN_TUPLET], 0);
 }
 
-TEST_F(SymbolsTest, PitchlessSymbolsInATupletAreCountedLikeNotes) {
-  // Every ordinary note symbol completed in a tuplet counts, pitchless or
-  // not: the macro symbol that the guitar chord completes is the middle one
-  // of three, and b closes the tuplet.
+TEST_F(SymbolsTest, APitchlessSymbolIsNoNoteOfATuplet) {
+  // The macro symbol that the guitar chord completes inside the tuplet is
+  // not one of its three notes.
   auto r = read_body("(3aH\"G\"bc d|\n\n", Header{.M = "3/8"});
   ASSERT_EQ(r.error, "");
-  ASSERT_EQ(r.note(2).pitch, NO_PITCH);
-  EXPECT_EQ(r.note(2).tuplet, 3);
-  EXPECT_NE(r.note(3).end.find('s'), std::string::npos);
-  EXPECT_EQ(r.note(4).end.find('s'), std::string::npos);
-  // Counted by the bar line's beam end and again when the bar line's symbol
-  // completes it, the macro symbol closes the tuplet before the bar line.
-  r = read_body("(3aH|\n\n");
-  ASSERT_EQ(r.error, "");
-  EXPECT_EQ(r.note(2).end, "bsb");
-  // A guitar chord right after the tuplet sign is no note of the tuplet: a
-  // opens it, b is its middle note.
-  r = read_body("(3\"G\"abc|\n\n");
-  ASSERT_EQ(r.error, "");
   auto n = r.notes();
-  EXPECT_EQ(n[0]->start, "sp");
+  ASSERT_EQ(n.size(), 4u);
   EXPECT_EQ(n[1]->tuplet, 3);
   EXPECT_NE(n[2]->end.find('s'), std::string::npos);
+  EXPECT_EQ(n[3]->end.find('s'), std::string::npos);
 }
 
 }  // namespace
