@@ -158,4 +158,30 @@ TEST_F(KeyTest, AFifthAboveBSharpIsWrittenWithTheEmptyName) {
   EXPECT_EQ(key_state.bass, 1);
 }
 
+// A chord root is read like a tonic: its transposed name is written, its
+// place in the key-name table is returned, and the tune's staves and global
+// accidentals stay as the key field left them.
+TEST_F(KeyTest, AChordRootTouchesNothingButItsField) {
+  Field key;
+  read_key(&key, "K:C 1&1 ^f");
+  std::string path = testing::TempDir() + "key_root_" + std::to_string(getpid()) + ".abc";
+  ASSERT_TRUE(trans_state.Trans.open(path));
+  trans_state.transpose = 1;
+  trans_state.offset = 4;
+  Field root;
+  std::string printed = read_key(&root, "G:Bb");
+  trans_state.Trans.close();
+  std::ifstream in(path);
+  std::stringstream written;
+  written << in.rdbuf();
+  std::remove(path.c_str());
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(written.str(), "F");
+  EXPECT_EQ(root.info1, -1);
+  EXPECT_EQ(key_state.bass, 1);
+  EXPECT_EQ(key_state.treble, 1);
+  EXPECT_EQ(key_state.global_accidentals[5], SHARP);
+}
+
 }  // namespace
+
