@@ -120,4 +120,20 @@ TEST_F(ChordsSlursTest, GraceGroupsAndBeams) {
   EXPECT_EQ(r.note(3).end, "");
 }
 
+// The chord's first note holds the count of the notes after it; each later
+// note is a symbol of its own.
+TEST_F(ChordsSlursTest, AChordIsItsFirstNoteAndChordNotes) {
+  auto r = read_body("[CEG]|\n\n");
+  ASSERT_EQ(r.error, "");
+  auto n = r.notes();
+  ASSERT_EQ(n.size(), 3u);
+  EXPECT_EQ(n[0]->type, NORMAL_NOTE);
+  EXPECT_EQ(n[0]->chord, 2);
+  EXPECT_EQ(n[0]->pitch, 16);
+  EXPECT_EQ(n[1]->type, CHORD_NOTE);
+  EXPECT_EQ(n[2]->type, CHORD_NOTE);
+  EXPECT_EQ(n[0]->start, "");  // no unison
+}
+
 }  // namespace
+

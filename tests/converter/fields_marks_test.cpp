@@ -72,4 +72,74 @@ TEST_F(FieldsMarksTest, StavesAndJustification) {
   EXPECT_EQ(r.symbols[9]->justify, 1);
 }
 
+// Guitar chords before blanks, macros or other chords; marks that no note
+// letter follows stay on a pitchless note symbol.
+TEST_F(FieldsMarksTest, GuitarChordsAndMarksWithoutANote) {
+  struct Case {
+    const char* body;
+    const char* message;
+  } errors[] = {
+      {"\"G\" A|", "syntax error - space cannot follow gchord"},
+      {"\"G\"\"D\"A|", "syntax error - gchord cannot follow gchord"},
+  };
+  for (const Case& c : errors) {
+    auto r = read_body(std::string(c.body) + "\n\n");
+    EXPECT_EQ(message_of(r.error), c.message) << c.body;
+  }
+  for (const char* body : {"\"G\"H |\n\n", "H |\n\n"}) {
+    auto r = read_body(body);
+    ASSERT_EQ(r.error, "") << body;
+    const Note* pitchless = nullptr;
+    for (Symbol* s : r.symbols) {
+      if (s->type == NOTE && s->u.note.pitch == NO_PITCH) pitchless = &s->u.note;
+    }
+    ASSERT_NE(pitchless, nullptr) << body;
+    EXPECT_EQ(pitchless->attributes, "H") << body;
+    EXPECT_EQ(pitchless->gchord, body[0] == '"' ? "G" : "") << body;
+  }
+}
+
+// T: and W: in the body end the piece at the symbol before them, which is
+// also justified when the justification setting is on; M: brings its own
+// default length.
+TEST_F(FieldsMarksTest, PieceEndsAndMeterChanges) {
+  settings.justification = 1;
+  auto r = read_body("A2|\nW:words\nB|\n\n");
+  ASSERT_EQ(r.error, "");
+  Symbol* field = nullptr;
+  Symbol* before = nullptr;
+  for (size_t i = 1; i < r.symbols.size(); ++i) {
+    if (r.symbols[i]->type == FIELD) {
+      field = r.symbols[i];
+      before = r.symbols[i - 1];
+    }
+  }
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->u.field.string, "W:words");
+  EXPECT_EQ(before->newline, END_OF_PIECE);
+  EXPECT_EQ(before->justify, 1);
+
+  // 2/4 has the default length 1/16: B counts 2.
+  r = read_body("A|\nM:2/4\nB|\n\n");
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.notes().back()->length, 2);
+  r = read_body("A|\nM:2/4\nL:1/4\nB|\n\n");
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.notes().back()->length, 8);
+}
+
+// With one bass stave declared, the notes of stave 0 are an octave lower;
+// after "&" they belong to stave 1 until the bar line.
+TEST_F(FieldsMarksTest, StaveSignsChooseTheBassStave) {
+  auto r = read_body("ABCD & abcd | A|\n\n", Header{.K = "C 1&1"});
+  ASSERT_EQ(r.error, "");
+  auto n = r.notes();
+  ASSERT_EQ(n.size(), 9u);
+  const int written[] = {21, 22, 16, 17, 28, 29, 23, 24, 21};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(n[i]->pitch, written[i] - 7) << i;
+  for (int i = 4; i < 8; ++i) EXPECT_EQ(n[i]->pitch, written[i]) << i;
+  EXPECT_EQ(n[8]->pitch, written[8] - 7);  // stave 0 again after the bar line
+}
+
 }  // namespace
+
