@@ -21,17 +21,15 @@ struct KeyState {
 extern KeyState key_state;
 
 // The names of the major keys by their number of sharps, -8 ("Fb") to 12
-// ("B#"), and an empty name for 13 (a key a fifth above B# has no name and
-// is written as nothing). `Key` points at "C", so that Key[k] names the key
-// with k sharps.
+// ("B#"), and an empty name for 13. `Key` points at "C", so that Key[k]
+// names the key with k sharps.
 extern const char* const Key_array[22];
 extern const char* const* const Key;
 constexpr int KEY_MIN = -8;
-constexpr int KEY_MAX = 13;
+constexpr int KEY_MAX = 12;
 
-// Key[k] for k from -8 to 13 (Key[13] is empty). Any other k lies outside
-// the table: the run ends with "transposed key out of range" (an input
-// error).
+// Key[k] for k from -8 to 12. Any other k has no name: the run ends with
+// "transposed key out of range" (an input error).
 const char* key_name(int k);
 
 // Reads a key or chord-root name at s[*i]: a letter A to G and an optional

@@ -1,10 +1,6 @@
 #include "converter/music/key.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
 
 #include "tests/converter/reader_fixture.h"
 
@@ -127,8 +123,7 @@ TEST_F(KeyTest, KeyNamesStayInsideTheTable) {
   EXPECT_STREQ(key_name(-8), "Fb");
   EXPECT_STREQ(key_name(0), "C");
   EXPECT_STREQ(key_name(12), "B#");
-  EXPECT_STREQ(key_name(13), "");  // the table's last name is empty
-  for (int k : {-9, 14, 20, -30}) {
+  for (int k : {-9, 13, 20, -30}) {
     try {
       key_name(k);
       ADD_FAILURE() << k;
@@ -136,26 +131,6 @@ TEST_F(KeyTest, KeyNamesStayInsideTheTable) {
       EXPECT_EQ(message_of(e.text()), "transposed key out of range") << k;
     }
   }
-}
-
-// A key a fifth above B# takes the table's last, empty name: the transposed
-// key line keeps "K:" and what follows the tonic.
-TEST_F(KeyTest, AFifthAboveBSharpIsWrittenWithTheEmptyName) {
-  std::string path = testing::TempDir() + "key_test_" + std::to_string(getpid()) + ".abc";
-  ASSERT_TRUE(trans_state.Trans.open(path));
-  trans_state.transpose = 1;
-  trans_state.offset = 4;
-  Field f;
-  std::string printed = read_key(&f, "K:B# 1&1");
-  trans_state.Trans.close();
-  std::ifstream in(path);
-  std::stringstream written;
-  written << in.rdbuf();
-  std::remove(path.c_str());
-  EXPECT_EQ(printed, "");
-  EXPECT_EQ(f.info1, 13);
-  EXPECT_EQ(written.str(), "K: 1&1");
-  EXPECT_EQ(key_state.bass, 1);
 }
 
 // A chord root is read like a tonic: its transposed name is written, its
