@@ -15,9 +15,9 @@
 // ordinary group, -1 for a grace group of its own (stems up), and +1 or -1
 // for grace notes split off a beam (against the beam's direction). Fatal
 // errors: "note too long" for a note or rest longer than a dotted whole
-// note, "note pitch %d out of range" for a note without a letter, "beam
-// length is 0", "beam lengths are different", "grace notes at end of beam",
-// and consistency checks of the group's count.
+// note, "beam length is 0", "beam lengths are different", "grace notes at
+// end of beam", and consistency checks of the group's count. A pitch beyond
+// the package's letters is drawn at the nearest letter.
 void beam2tex(int n, Symbol* first, int beam);
 
 // How often `x` can be halved before it is 1; 0 for x <= 1. The level of a
