@@ -71,6 +71,12 @@ TEST(Beam2Tex, BeamGroups) {
        L(R"(\notes\Ibu0gi2\qb0g\zcharnote{p}{\kern 1\Internote\sevenrm 3}\qb0h\tbu0\qb0i%)")},
       {1, "( 24/4 25/4,t2 26/4 )",
        L(R"(\notes\Ibl0km2\qb0k\zcharnote{a}{\kern -3\Internote\sevenrm 2}\qb0l\tbl0\qb0m%)")},
+      // Beamed sixteenths place the figure one step further from the beam:
+      // two above stems up, one below stems down.
+      {1, "( 20/2 21/2,t3 22/2 )",
+       L(R"(\notes\Ibbu0gi2\qb0g\zcharnote{r}{\kern 1\Internote\sevenrm 3}\qb0h\tbbu0\tbu0\qb0i%)")},
+      {1, "( 24/2 25/2,t3 26/2 )",
+       L(R"(\notes\Ibbl0km2\qb0k\zcharnote{N}{\sevenrm 3}\qb0l\tbbl0\tbl0\qb0m%)")},
       // A grace note inside a beam is split off with its stem against the
       // beam.
       {1, "( 20/4 g22/2 21/4 )",
