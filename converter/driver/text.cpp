@@ -19,6 +19,7 @@ bool read_console_line(std::string& line) {
     line.push_back(static_cast<char>(c));
     c = std::getchar();
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  // A CR LF line end reads as a newline; a CR that ends the input stays.
+  if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }

@@ -151,3 +151,11 @@ TEST(Driver, OversizedInputsAreHandled) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.find("ERROR: in settings - unrecognised line: aaa"), 0u);
 }
+
+TEST(Driver, PromptLineKeepsACarriageReturnThatEndsTheInput) {
+  // Only a CR right before the newline belongs to the line end.
+  RunResult r = run_morvalen({}, {{"t.abc", kTwoTunes}}, "t.abc\r");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "\nselect tunes: \nfile \"t.abc\r\" does not exist\n\nselect tunes: \n");
+  EXPECT_EQ(r.files["morvalen.log"], log_line("Total", 0, 0));
+}
