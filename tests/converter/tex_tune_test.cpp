@@ -3,6 +3,7 @@
 #include "converter/tex/beam.h"
 #include "converter/tex/tune.h"
 #include "tests/converter/tex_helpers.h"
+#include "tests/example_tune.h"
 
 using tex_test::build;
 using tex_test::fatal_text;
@@ -33,16 +34,6 @@ struct Header {
   }
 };
 
-const char* const kHeaderTexts =
-    "\\def\\Xtrue{Y}\\def\\Xstring{1}\n"
-    "\\def\\Ttrue{Y}\\def\\Tstring{Example}\n"
-    "\\def\\Strue{N}\n"
-    "\\def\\Ctrue{N}\n"
-    "\\def\\Atrue{N}\n"
-    "\\def\\Ntrue{N}\n"
-    "\\def\\Tatrue{N}\n"
-    "\\def\\Tbtrue{N}\n"
-    "\\def\\Ptrue{N}\n";
 
 // X:1, T:Example, M:2/4, L:1/8, K:G and the body «GA Bc|d2 z2|]».
 const char* const kExampleBody =
@@ -53,22 +44,7 @@ TEST(Tune2Tex, CompleteTuneUnderMusicTeX) {
   SymbolList body = build(kExampleBody);
   Header header;
   header.write(body);
-  EXPECT_EQ(out.text(), std::string(kHeaderTexts) +
-                            "\\tune{\\header%\n"
-                            "\\generalsignature{1}%\n"
-                            "\\generalmeter{\\meterfrac{2}{4}}%\n"
-                            "\\normal\\elemskip=8.5pt%\n"
-                            "\\debutmorceau%\n"
-                            "\\notes\\Ibu0gh1\\qh0g\\tbu0\\qh0h%\n"
-                            "\\Ibl0ij1\\qb0i\\tbl0\\qb0j%\n"
-                            "\\enotes%\n"
-                            "\\barre% no 1\n"
-                            "\\notes\\ql k\\qp\\enotes%\n"
-                            "\\setdoubleBAR%\n"
-                            "\\barre% no 2\n"
-                            "\\hfil\\zsuspmorceau%\n"
-                            "}%\n"
-                            "\n");
+  EXPECT_EQ(out.text(), std::string(example_tune::kHeaderTexts) + example_tune::kMusicTeX);
 }
 
 TEST(Tune2Tex, CompleteTuneUnderMusiXTeX) {
@@ -77,20 +53,7 @@ TEST(Tune2Tex, CompleteTuneUnderMusiXTeX) {
     SymbolList body = build(kExampleBody);
     Header header;
     header.write(body);
-    EXPECT_EQ(out.text(), std::string(kHeaderTexts) +
-                              "\\tune{\\header%\n"
-                              "\\generalsignature{1}%\n"
-                              "\\generalmeter{\\meterfrac{2}{4}}%\n"
-                              "\\startpiece%\n"
-                              "\\notes\\Ibu0gh1\\qb0g\\tbu0\\qb0h%\n"
-                              "\\Ibl0ij1\\qb0i\\tbl0\\qb0j%\n"
-                              "\\enotes%\n"
-                              "\\bar% no 1\n"
-                              "\\notes\\ql k\\qr\\enotes%\n"
-                              "\\setdoubleBAR%\n"
-                              "\\stoppiece% bar no 2\n"
-                              "}%\n"
-                              "\n")
+    EXPECT_EQ(out.text(), std::string(example_tune::kHeaderTexts) + example_tune::kMusiXTeX)
         << musix;
   }
 }
