@@ -2,63 +2,50 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 namespace {
 
-std::string slurp(const std::string& path) {
+void remove_tree(const std::string& dir) {
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
+}  // namespace
+
+std::string make_temp_dir(const std::string& prefix) {
+  const char* base = std::getenv("TMPDIR");
+  std::string templ = std::string(base ? base : "/tmp") + "/" + prefix + ".XXXXXX";
+  if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return templ;
+}
+
+std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
 }
 
-void spit(const std::string& path, const std::string& text) {
+void write_file(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
 }
 
-std::string make_temp_dir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string templ = std::string(base ? base : "/tmp") + "/abcrun.XXXXXX";
-  if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return templ;
-}
-
-void remove_tree(const std::string& dir) {
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
-      std::string path = dir + "/" + name;
-      struct stat st {};
-      if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        remove_tree(path);
-      } else {
-        unlink(path.c_str());
-      }
-    }
-    closedir(d);
-  }
-  rmdir(dir.c_str());
-}
-
-}  // namespace
-
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
                       const Files& files, const std::optional<std::string>& input) {
-  std::string io = make_temp_dir();   // the captured streams, kept apart
-  std::string dir = make_temp_dir();  // the program's working folder
-  for (const auto& [name, text] : files) spit(dir + "/" + name, text);
+  std::string io = make_temp_dir("abcrun");   // the captured streams, kept apart
+  std::string dir = make_temp_dir("abcrun");  // the program's working folder
+  for (const auto& [name, text] : files) write_file(dir + "/" + name, text);
   std::string in_path = io + "/stdin", out_path = io + "/stdout", err_path = io + "/stderr";
-  spit(in_path, input.value_or(""));
+  write_file(in_path, input.value_or(""));
 
   pid_t pid = fork();
   if (pid == 0) {
@@ -80,13 +67,13 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  result.out = slurp(out_path);
-  result.err = slurp(err_path);
+  result.out = read_file(out_path);
+  result.err = read_file(err_path);
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d)) {
       std::string name = e->d_name;
       if (name == "." || name == "..") continue;
-      result.files[name] = slurp(dir + "/" + name);
+      result.files[name] = read_file(dir + "/" + name);
     }
     closedir(d);
   }
@@ -96,5 +83,5 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 }
 
 std::string read_source_file(const std::string& dir, const std::string& name) {
-  return slurp(dir + "/" + name);
+  return read_file(dir + "/" + name);
 }

@@ -25,5 +25,13 @@ inline RunResult run_morvalen(const std::vector<std::string>& args, const Files&
   return run_program(MORVALEN_PATH, args, files, input);
 }
 
+// Makes a fresh folder under $TMPDIR (or /tmp) named after `prefix`.
+std::string make_temp_dir(const std::string& prefix);
+
+// The text of the file at `path`, read as bytes (empty when it cannot be read).
+std::string read_file(const std::string& path);
+// Writes `text` to the file at `path` as bytes, replacing it.
+void write_file(const std::string& path, const std::string& text);
+
 // The text of a file in the source tree, relative to `dir`.
 std::string read_source_file(const std::string& dir, const std::string& name);

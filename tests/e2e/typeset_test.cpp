@@ -25,18 +25,6 @@ namespace {
 // The tune files whose every tune must typeset: name and text.
 using TuneFiles = std::vector<std::pair<std::string, std::string>>;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void spit(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
 bool have_command(const std::string& name) {
   std::string cmd = "command -v " + name + " >/dev/null 2>&1";
   return std::system(cmd.c_str()) == 0;
@@ -56,7 +44,7 @@ TuneFiles abc_files(const std::string& dir) {
   while (dirent* e = readdir(d)) {
     std::string name = e->d_name;
     if (name.size() > 4 && name.substr(name.size() - 4) == ".abc") {
-      files.emplace_back(name, slurp(dir + "/" + name));
+      files.emplace_back(name, read_file(dir + "/" + name));
     }
   }
   closedir(d);
@@ -109,9 +97,7 @@ class Typeset : public ::testing::Test {
       GTEST_SKIP() << "TeX with MusiXTeX is not installed (Debian: texlive-music "
                       "texlive-fonts-recommended texlive-plain-generic)";
     }
-    const char* base = std::getenv("TMPDIR");  // as the harness does
-    dir_ = std::string(base ? base : "/tmp") + "/abctypeset.XXXXXX";
-    ASSERT_NE(mkdtemp(dir_.data()), nullptr);
+    dir_ = make_temp_dir("abctypeset");
   }
 
   void TearDown() override {
@@ -138,12 +124,12 @@ class Typeset : public ::testing::Test {
     RunResult r = run_morvalen(args, input);
     ASSERT_EQ(r.status, 0) << name << ": " << r.err;
     ASSERT_TRUE(r.files.count(name + ".tex")) << name << ": no TeX file written";
-    spit(dir_ + "/" + name + ".tex", r.files[name + ".tex"]);
+    write_file(dir_ + "/" + name + ".tex", r.files[name + ".tex"]);
     const std::string etex = "max_print_line=10000 etex -interaction=nonstopmode " + name + ".tex";
     run_in(dir_, etex);
     run_in(dir_, "musixflx " + name);
     run_in(dir_, etex);
-    std::string log = slurp(dir_ + "/" + name + ".log");
+    std::string log = read_file(dir_ + "/" + name + ".log");
     ASSERT_NE(log.find("Output written on " + name + ".dvi"), std::string::npos)
         << name << ": TeX wrote no pages\n" << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
     for (const std::string& e : tex_errors(log)) ADD_FAILURE() << name << ": " << e;
@@ -154,8 +140,8 @@ class Typeset : public ::testing::Test {
 
 TEST_F(Typeset, EveryVariantOfEveryTuneTypesets) {
   const std::string examples = EXAMPLES_DIR;
-  spit(dir_ + "/header.tex", slurp(examples + "/header.tex"));
-  spit(dir_ + "/dscgrphy.tex", slurp(examples + "/dscgrphy.tex"));
+  write_file(dir_ + "/header.tex", read_file(examples + "/header.tex"));
+  write_file(dir_ + "/dscgrphy.tex", read_file(examples + "/dscgrphy.tex"));
 
   TuneFiles files = abc_files(examples);
   ASSERT_FALSE(files.empty()) << "no examples in " << examples;
