@@ -25,10 +25,6 @@ bool index_kind() { return driver.f == 'i'; }
 
 bool transposing() { return trans_state.offset != 0 || trans_state.transpose != 0; }
 
-bool starts_with(const std::string& s, const char* prefix) {
-  return s.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
 // The banner: ten asterisks, a blank, the title and a blank, then asterisks,
 // all within 79 characters.
 std::string banner(const std::string& title) {
@@ -197,7 +193,7 @@ void read_header() {
 
   // The title line.
   std::string& full_title = header.full_title;
-  if (!getsIn(full_title) || !starts_with(full_title, "T:")) {
+  if (!getsIn(full_title) || !full_title.starts_with("T:")) {
     abc_error("T: field should follow X: field");
   }
   if (driver.trnsps != 0) xline += full_title;
@@ -226,7 +222,7 @@ void read_header() {
 
   // The fields up to the K: line.
   next_header_line("unrecognised line");
-  while (!starts_with(xline, "K:")) {
+  while (!xline.starts_with("K:")) {
     if (transposing()) output_transline(xline);
     if (!is_field(xline)) {
       if (!is_comment(xline)) abc_error("unrecognised line");

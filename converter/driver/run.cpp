@@ -20,10 +20,6 @@ DriverState driver;
 
 namespace {
 
-bool starts_with(const std::string& s, const char* prefix) {
-  return s.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
 // The -t forms: plain -t asks for each tune; -t:^n, -t:_n and -t:a:b fix the
 // transposition for the run.
 void option_t(const char* arg) {
@@ -97,27 +93,27 @@ void copy_line() {
 bool file_line() {
   std::string& line = driver.xline;
   if (!driver.in_tune) {
-    if (starts_with(line, "M:")) {
+    if (line.starts_with("M:")) {
       copy_line();
       driver.dflt_meter = stripcpy(std::string_view(line).substr(2));
       return true;
     }
-    if (starts_with(line, "F:")) {
+    if (line.starts_with("F:")) {
       copy_line();
       driver.basename = strip_path(std::string_view(line).substr(2));
       return true;
     }
-    if (starts_with(line, "O:")) {
+    if (line.starts_with("O:")) {
       copy_line();
       driver.dflt_origin = stripcpy(std::string_view(line).substr(2));
       return true;
     }
-    if (starts_with(line, "R:")) {
+    if (line.starts_with("R:")) {
       copy_line();
       driver.dflt_rhythm = stripcpy(std::string_view(line).substr(2));
       return true;
     }
-    if (starts_with(line, "\\")) {
+    if (line.starts_with("\\")) {
       copy_line();
       std::string tail;
       strip(line, tail);
@@ -137,7 +133,7 @@ bool file_line() {
     driver.in_tune = 0;
     return true;
   }
-  if (!starts_with(line, "X:")) return true;
+  if (!line.starts_with("X:")) return true;
 
   driver.in_tune = 1;
   switch (driver.selection.test(line.c_str() + 2)) {
@@ -193,7 +189,7 @@ void run_morvalen(int argc, char** argv) {
     if (!next_selection(argc, argv, next_arg, stdin_taken)) break;
     const std::string& input = driver.input;
     if (input == "q" || input == "quit") break;
-    if (starts_with(input, "\\")) {
+    if (input.starts_with("\\")) {
       // A line of TeX text; an index run has no TeX output to take it.
       if (driver.f == 'm') draw_text(nullptr, input);
       continue;

@@ -26,10 +26,6 @@ constexpr Keyword kKeywords[] = {
     {"mine", &Setting::mine},
 };
 
-bool starts_with(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
 // Where `strip` cuts `str`, or npos when nothing is cut.
 size_t cut_point(std::string_view str) {
   size_t cut = str.find('%');
@@ -48,7 +44,7 @@ void read_settings() {
   while (read_line(file, line, SETTINGS_LINE)) {
     const Keyword* match = nullptr;
     for (const Keyword& k : kKeywords) {
-      if (starts_with(line, k.text)) {
+      if (line.starts_with(k.text)) {
         match = &k;
         break;
       }
