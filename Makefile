@@ -1,6 +1,7 @@
 # make demo: build in release mode, convert the bundled examples and, when TeX
 # with MusiXTeX is installed, typeset them into demo-out/music.pdf.
-# make test: build and run every test, normally and under the sanitizers.
+# make test: build and run every test, normally and under the sanitizers,
+# with warnings as errors.
 JOBS ?= 2
 SAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -12,11 +13,11 @@ build-release:
 	cmake --build build/release -j$(JOBS)
 
 build-debug:
-	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DWERROR=ON >/dev/null
 	cmake --build build/debug -j$(JOBS)
 
 build-asan:
-	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWERROR=ON >/dev/null
 	cmake --build build/asan -j$(JOBS)
 
 demo: build-release

@@ -2,18 +2,19 @@
 #include <cstdio>
 
 #include "common/error.h"
-#include "converter/driver/driver.h"
+#include "converter/driver/run.h"
 
 int main(int argc, char** argv) {
   int status = 0;
+  Run run;
   try {
-    run_morvalen(argc, argv);
+    run.execute(argc, argv);
   } catch (const FatalError& e) {
     std::fflush(stdout);
     std::fputs(e.text().c_str(), stderr);
     status = 1;
   }
-  if (!close_outputs() && status == 0) {
+  if (!run.close_outputs() && status == 0) {
     std::fputs("ERROR: cannot write an output file\n", stderr);
     status = 1;
   }

@@ -4,14 +4,10 @@
 #include <cstring>
 
 #include "common/int16.h"
-#include "converter/driver/driver.h"
 #include "converter/driver/log.h"
+#include "converter/driver/run.h"
 #include "converter/driver/text.h"
-#include "converter/music/transpose.h"
-#include "converter/reader/input.h"
-#include "converter/tex/output.h"
-
-HeaderState header;
+#include "converter/tune/abc_text.h"
 
 namespace {
 
@@ -20,10 +16,6 @@ constexpr const char* kArticles[] = {"The", "An", "A",  "Na",  "Da",  "Le", "La"
                                      "Lo",  "Lou", "Un", "Une", "Les", "L'"};
 
 constexpr int BANNER_WIDTH = 79;
-
-bool index_kind() { return driver.f == 'i'; }
-
-bool transposing() { return trans_state.offset != 0 || trans_state.transpose != 0; }
 
 // The banner: ten asterisks, a blank, the title and a blank, then asterisks,
 // all within 79 characters.
@@ -36,31 +28,38 @@ std::string banner(const std::string& title) {
 }
 
 // Asks for this tune's transposition under plain -t.
-void ask_transposition() {
-  trans_state.transpose = 0;
+void ask_transposition(Run& run) {
+  Transposition& t = run.transposition;
+  std::string& answer = run.header.trans;
+  t.transpose = 0;
   std::printf("  Transpose? ");
   std::fflush(stdout);
-  if (!read_console_line(header.trans)) header.trans.clear();
-  if (!header.trans.empty() && (header.trans[0] == '^' || header.trans[0] == '_')) {
-    interval(header.trans);
+  if (!read_console_line(answer)) answer.clear();
+  if (!answer.empty() && (answer[0] == '^' || answer[0] == '_')) {
+    t = interval(answer);
   } else {
-    trans_state.transpose = read_int16(header.trans.c_str(), 0);
-    trans_state.offset = 0;
-    check_transposition_range();
-    if (trans_state.transpose != 0) {
+    t.transpose = read_int16(answer.c_str(), 0);
+    t.offset = 0;
+    check_transposition_range(t);
+    if (t.transpose != 0) {
       std::printf("  Note offset? ");
       std::fflush(stdout);
-      if (!read_console_line(header.trans)) header.trans.clear();
-      trans_state.offset = read_int16(header.trans.c_str(), 0);
-      check_transposition_range();
+      if (!read_console_line(answer)) answer.clear();
+      t.offset = read_int16(answer.c_str(), 0);
+      check_transposition_range(t);
     }
   }
 }
 
+// Copies a line to the transposed output while the tune is transposed.
+void copy_if_transposed(Run& run, const std::string& line) {
+  if (run.transposition.active()) run.transposed.copy_line(line);
+}
+
 // Reads the next header line into `xline`; the end of the input inside a
 // header is an error in the input.
-void next_header_line(const char* message) {
-  if (!getsIn(driver.xline)) abc_error("%s", message);
+void next_header_line(Run& run, const char* message) {
+  if (!run.input.next_line(run.xline)) abc_error("%s", message);
 }
 
 void append_separated(std::string& field, const std::string& text) {
@@ -69,9 +68,9 @@ void append_separated(std::string& field, const std::string& text) {
 }
 
 // A D: field (discography) under the `mine` setting.
-void discography(const std::string& line, const std::string& text) {
-  std::string& s = driver.entry.field('S');
-  if (index_kind()) {
+void discography(Run& run, const std::string& line, const std::string& text) {
+  std::string& s = run.entry.field('S');
+  if (run.index_kind()) {
     if (s.empty()) s = " ";
     size_t n = (text.size() >= 5 && text[4] == '_') ? 4 : 5;
     s += ":" + text.substr(0, n);
@@ -83,15 +82,17 @@ void discography(const std::string& line, const std::string& text) {
 }
 
 // A header field other than "BEGILMNOPQR", its line already stripped.
-void header_field(char letter, const std::string& line) {
+void header_field(Run& run, char letter, const std::string& line) {
   std::string text = line.substr(2);
-  Record& entry = driver.entry;
+  Record& entry = run.entry;
+  HeaderState& header = run.header;
   std::vector<std::string>& title = header.title;
+  const bool index_kind = run.index_kind();
   switch (letter) {
     case 'T':
-      count_title();
-      if (index_kind()) {
-        if (settings.mine && !entry.field('S').empty()) {
+      count_title(run.counts);
+      if (index_kind) {
+        if (run.settings.mine && !entry.field('S').empty()) {
           title.back() += entry.field('S');
           entry.field('S').clear();
         }
@@ -102,7 +103,7 @@ void header_field(char letter, const std::string& line) {
       ++header.titles;
       break;
     case 'A':
-      if (index_kind()) {
+      if (index_kind) {
         entry.field('A') = detex(text);
         title.back() += " (" + entry.field('A') + ")";
       } else {
@@ -110,43 +111,43 @@ void header_field(char letter, const std::string& line) {
       }
       break;
     case 'C':
-      entry.field('C') = index_kind() ? detex(text) : text;
+      entry.field('C') = index_kind ? detex(text) : text;
       break;
     case 'S':
-      if (!index_kind()) append_separated(entry.field('S'), text);
+      if (!index_kind) append_separated(entry.field('S'), text);
       break;
     case 'D':
-      if (settings.mine) discography(line, text);
+      if (run.settings.mine) discography(run, line, text);
       break;
     case 'Z':
       entry.field('Z') = detex(text);
-      if (!index_kind()) draw_text("Z", entry.field('Z'));
+      if (!index_kind) draw_text(*run.tex, "Z", entry.field('Z'));
       break;
     default:
-      abc_warning("ignoring %c field in header", letter);
+      abc_warning(run.input.position(), "ignoring %c field in header", letter);
   }
 }
 
 // Passes over the free text lines after an H: field, up to the next field
 // line, which is left in `xline` to be treated next.
-void skip_history() {
+void skip_history(Run& run) {
   for (;;) {
-    next_header_line("unrecognised line");
-    if (driver.xline.size() >= 2 && driver.xline[1] == ':') return;
-    if (transposing()) output_transline(driver.xline);
+    next_header_line(run, "unrecognised line");
+    if (run.xline.size() >= 2 && run.xline[1] == ':') return;
+    copy_if_transposed(run, run.xline);
   }
 }
 
-void start_record() {
-  Record& entry = driver.entry;
+void start_record(Run& run) {
+  Record& entry = run.entry;
   for (std::string& f : entry.fields) f.clear();
   entry.present.fill(true);
   entry.bars.clear();
-  entry.field('F') = driver.basename;
-  entry.field('M') = driver.dflt_meter;
-  entry.field('O') = driver.dflt_origin;
-  entry.field('R') = driver.dflt_rhythm;
-  entry.field('X') = stripcpy(header.number);
+  entry.field('F') = run.basename;
+  entry.field('M') = run.dflt_meter;
+  entry.field('O') = run.dflt_origin;
+  entry.field('R') = run.dflt_rhythm;
+  entry.field('X') = stripcpy(run.header.number);
 }
 
 }  // namespace
@@ -186,57 +187,56 @@ std::string detex(const std::string& s) {
   return t;
 }
 
-void read_header() {
-  std::string& xline = driver.xline;
+void read_header(Run& run) {
+  std::string& xline = run.xline;
+  HeaderState& header = run.header;
+  const bool index_kind = run.index_kind();
   header.number = xline.substr(2);
   header.title.clear();
 
   // The title line.
   std::string& full_title = header.full_title;
-  if (!getsIn(full_title) || !full_title.starts_with("T:")) {
+  if (!run.input.next_line(full_title) || !full_title.starts_with("T:")) {
     abc_error("T: field should follow X: field");
   }
-  if (driver.trnsps != 0) xline += full_title;
+  if (run.options.transpose_mode != TransposeMode::kNone) xline += full_title;
   std::string tail;
   strip(full_title, tail);
   std::string text = full_title.substr(2);
-  if (index_kind()) {
+  if (index_kind) {
     header.title.push_back(detex(text));
     full_title = article(header.title[0]);
   } else {
     header.title.push_back(article(text));
     full_title = detex(header.title[0]);
   }
-  std::printf(" processing \"%s%4d %s\"\n", driver.basename.c_str(), driver.selection.x,
+  std::printf(" processing \"%s%4d %s\"\n", run.basename.c_str(), run.selection.x,
               full_title.c_str());
   std::fflush(stdout);
-  if (!index_kind()) {
-    header.head = banner(full_title);
-    draw_text("Z", header.head);
-  }
-  if (driver.trnsps == 1) ask_transposition();
-  if (transposing()) output_transline(xline);
+  if (!index_kind) draw_text(*run.tex, "Z", banner(full_title));
+  if (run.options.transpose_mode == TransposeMode::kAskPerTune) ask_transposition(run);
+  copy_if_transposed(run, xline);
 
-  start_record();
+  start_record(run);
   header.titles = 1;
 
   // The fields up to the K: line.
-  next_header_line("unrecognised line");
+  next_header_line(run, "unrecognised line");
   while (!xline.starts_with("K:")) {
-    if (transposing()) output_transline(xline);
+    copy_if_transposed(run, xline);
     if (!is_field(xline)) {
       if (!is_comment(xline)) abc_error("unrecognised line");
     } else if (std::strchr("BEGILMNOPQR", xline[0]) != nullptr) {
-      driver.entry.field(xline[0]) = stripcpy(std::string_view(xline).substr(2));
+      run.entry.field(xline[0]) = stripcpy(std::string_view(xline).substr(2));
     } else if (xline[0] == 'H') {
-      skip_history();
+      skip_history(run);
       continue;
     } else {
       strip(xline, tail);
-      header_field(xline[0], xline);
+      header_field(run, xline[0], xline);
     }
-    next_header_line("unrecognised line");
+    next_header_line(run, "unrecognised line");
   }
   strip(xline, header.key_comment);
-  driver.entry.field('K') = xline.substr(2);
+  run.entry.field('K') = xline.substr(2);
 }

@@ -12,18 +12,17 @@
 #include <string>
 #include <vector>
 
+class Run;
+
 // The per-tune texts of the header, refilled for each selected tune.
 struct HeaderState {
   std::string number;              // the text after "X:", whole
   std::vector<std::string> title;  // the titles: display form (TeX) or sorting form (index)
   int titles = 0;                  // number of titles
   std::string full_title;          // the first title in display form, without TeX markup
-  std::string head;                // the banner written into the TeX output
   std::string trans;               // the answer to a transposition prompt
   std::string key_comment;         // what was stripped off the K: line
 };
-
-extern HeaderState header;
 
 // The display form of a title: "Rose, The" becomes "The Rose" and
 // "Amour, L'" becomes "L'Amour"; a title without a known article after its
@@ -34,7 +33,7 @@ std::string article(const std::string& s);
 // "\c c" becomes "c", "R\&B" becomes "R&B".
 std::string detex(const std::string& s);
 
-// Reads the header of a selected tune whose X: line is in the driver's
-// `xline`, up to and including its K: line, and fills `header` and the
-// record.
-void read_header();
+// Reads the header of a selected tune whose X: line is in the run's
+// `xline`, up to and including its K: line, and fills the run's header and
+// record. Input errors throw InputError.
+void read_header(Run& run);

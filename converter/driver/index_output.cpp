@@ -3,10 +3,8 @@
 #include "common/error.h"
 #include "common/index_io.h"
 #include "common/int16.h"
-#include "converter/driver/driver.h"
-#include "converter/driver/header.h"
+#include "converter/driver/run.h"
 #include "converter/music/meter.h"
-#include "converter/reader/input.h"
 
 int16_t bars_wanted(const std::string& format) {
   for (size_t i = 0; i < format.size(); ++i) {
@@ -22,17 +20,18 @@ int16_t bars_wanted(const std::string& format) {
   return 0;
 }
 
-void write_index_records() {
-  Record& entry = driver.entry;
+void write_index_records(Run& run) {
+  Record& entry = run.entry;
+  HeaderState& header = run.header;
   std::vector<std::string>& title = header.title;
-  if (settings.mine && !entry.field('S').empty()) title.back() += entry.field('S');
+  if (run.settings.mine && !entry.field('S').empty()) title.back() += entry.field('S');
   if (header.titles > 1) {
-    driver.selection.njoint = wrap16(driver.selection.njoint + 1);
-    entry.field('J') = format(".%d", driver.selection.njoint);
+    run.selection.njoint = wrap16(run.selection.njoint + 1);
+    entry.field('J') = format(".%d", run.selection.njoint);
   }
   for (int ttl = 0; ttl < header.titles; ++ttl) {
     entry.field('T') = title[static_cast<size_t>(ttl)];
-    if (entry.field('L').empty()) get_dnl(&entry);
-    put_record(driver.format, driver.Index.get(), entry);
+    if (entry.field('L').empty()) get_dnl(&entry, run.carried.meter);
+    put_record(run.format, run.index.get(), entry);
   }
 }

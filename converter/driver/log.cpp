@@ -3,28 +3,31 @@
 #include <cstdio>
 
 #include "common/int16.h"
-#include "converter/driver/driver.h"
 
 namespace {
-void log_line(const char* name, int titles, int tunes) {
-  if (std::FILE* out = driver.Log.get()) std::fprintf(out, "%-20.20s %4d %4d\n", name, titles, tunes);
+void log_line(OutputFile& log, const char* name, int titles, int tunes) {
+  if (std::FILE* out = log.get()) std::fprintf(out, "%-20.20s %4d %4d\n", name, titles, tunes);
 }
 }  // namespace
 
-void count_tune() {
-  driver.logn = wrap16(driver.logn + 1);
-  driver.log = wrap16(driver.log + 1);
+void count_tune(LogCounts& c) {
+  c.titles = wrap16(c.titles + 1);
+  c.tunes = wrap16(c.tunes + 1);
 }
 
-void count_title() { driver.logn = wrap16(driver.logn + 1); }
+void count_title(LogCounts& c) { c.titles = wrap16(c.titles + 1); }
 
-void fold_counters() {
-  driver.logn_total = wrap16(driver.logn_total + driver.logn);
-  driver.log_total = wrap16(driver.log_total + driver.log);
-  driver.logn = 0;
-  driver.log = 0;
+void fold_counters(LogCounts& c) {
+  c.titles_total = wrap16(c.titles_total + c.titles);
+  c.tunes_total = wrap16(c.tunes_total + c.tunes);
+  c.titles = 0;
+  c.tunes = 0;
 }
 
-void write_file_log_line() { log_line(driver.basename.c_str(), driver.logn, driver.log); }
+void write_file_log_line(OutputFile& log, const std::string& basename, const LogCounts& c) {
+  log_line(log, basename.c_str(), c.titles, c.tunes);
+}
 
-void write_total_log_line() { log_line("Total", driver.logn_total, driver.log_total); }
+void write_total_log_line(OutputFile& log, const LogCounts& c) {
+  log_line(log, "Total", c.titles_total, c.tunes_total);
+}

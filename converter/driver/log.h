@@ -2,13 +2,25 @@
 // and a total line for the run.
 #pragma once
 
+#include <string>
+
+#include "common/output_file.h"
+
+// Titles and tunes counted for the log, as 16-bit counts.
+struct LogCounts {
+  int16_t titles = 0;        // titles of the current file
+  int16_t tunes = 0;         // tunes of the current file
+  int16_t titles_total = 0;  // titles of the run
+  int16_t tunes_total = 0;   // tunes of the run
+};
+
 // A tune was selected: one more tune and one more title for this file.
-void count_tune();
+void count_tune(LogCounts& c);
 // A further title (T: field) in a selected tune's header.
-void count_title();
+void count_title(LogCounts& c);
 // Adds the current file's counters to the run totals and clears them.
-void fold_counters();
+void fold_counters(LogCounts& c);
 // The current file's line: its base name, titles and tunes.
-void write_file_log_line();
+void write_file_log_line(OutputFile& log, const std::string& basename, const LogCounts& c);
 // The run's "Total" line.
-void write_total_log_line();
+void write_total_log_line(OutputFile& log, const LogCounts& c);

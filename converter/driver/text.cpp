@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "converter/reader/input.h"
+#include "converter/tune/abc_text.h"
 
 std::string strip_path(std::string_view file) {
   std::string name = stripcpy(file);

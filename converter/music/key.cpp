@@ -4,16 +4,7 @@
 #include <cstring>
 
 #include "common/error.h"
-#include "converter/music/transpose.h"
-#include "converter/reader/input.h"
-#include "converter/reader/symbols.h"
-
-KeyState key_state;
-
-const char* const Key_array[22] = {"Fb", "Cb", "Gb", "Db", "Ab", "Eb", "Bb", "F",
-                                   "C",  "G",  "D",  "A",  "E",  "B",  "F#", "C#",
-                                   "G#", "D#", "A#", "E#", "B#", ""};
-const char* const* const Key = Key_array + 8;
+#include "converter/tune/diagnostics.h"
 
 namespace {
 
@@ -28,18 +19,25 @@ constexpr Mode kModes[] = {{"Lyd", 1},  {"Maj", 0},  {"Ion", 0},
                            {"Mix", -1}, {"Dor", -2}, {"Min", -3},
                            {"Aeo", -3}, {"Phr", -4}, {"Loc", -5}};
 
-bool transposing() {
-  return trans_state.transpose != 0 || trans_state.offset != 0;
+// Writes `text` to the transposed copy, when one is written.
+void write_trans(TransposedText* out, std::string_view text) {
+  if (out != nullptr) out->write(text);
 }
 
-void write_trans(const char* text) {
-  if (!transposing()) return;
-  if (std::FILE* out = trans_state.Trans.get()) std::fputs(text, out);
+// Moves `*c` over blanks in `s`, copying each.
+void ignore_space(const char* s, int* c, TransposedText* out) {
+  while (s[*c] == ' ') {
+    write_trans(out, " ");
+    ++*c;
+  }
 }
 
-void write_trans_char(char c) {
-  if (!transposing()) return;
-  if (std::FILE* out = trans_state.Trans.get()) std::fputc(c, out);
+// Moves `*c` over letters in `s`, copying each.
+void ignore_alpha(const char* s, int* c, TransposedText* out) {
+  while ((s[*c] >= 'A' && s[*c] <= 'Z') || (s[*c] >= 'a' && s[*c] <= 'z')) {
+    write_trans(out, std::string_view(s + *c, 1));
+    ++*c;
+  }
 }
 
 // The change of the mode word at `s`, or no change when `s` names no mode.
@@ -59,7 +57,8 @@ bool read_mode(const char* s, int16_t* change) {
 
 // Reads one explicit accidental at s[*i] (the sign) into the global
 // accidentals; `*i` is left on its note letter.
-void read_accidental(const char* s, int* i) {
+void read_accidental(const char* s, int* i, KeyState& state, const Transposition& t,
+                     TransposedText* out) {
   char sign = s[*i];
   ++*i;
   int16_t code = NATURAL;
@@ -76,28 +75,22 @@ void read_accidental(const char* s, int* i) {
       ++*i;
     }
   }
-  Note dummy;
-  dummy.iaccidental = code;
-  symbols.note = &dummy;
+  // The accidental is spelt on a note of the letter, in the octave of "c".
+  Note spelt;
+  spelt.iaccidental = code;
   char letter = s[*i];
-  int pitch = 0;
-  if (letter == 'a' || letter == 'b') {
-    pitch = letter - 69 + trans_state.offset;
-  } else if (letter >= 'c' && letter <= 'g') {
-    pitch = letter - 76 + trans_state.offset;
-  } else {
-    symbols.note = nullptr;
+  if (letter < 'a' || letter > 'g') {
     abc_error("unrecognised accidental '%c'in key string", letter);
   }
-  if (transposing()) {
-    transpose_accidental(pitch);
+  int pitch = letter_pitch(letter) + t.offset;
+  if (t.active()) {
+    transpose_accidental(spelt, pitch, t.transpose);
     while (pitch > 29) pitch -= 7;
     while (pitch < 23) pitch += 7;
-    dummy.pitch = static_cast<int16_t>(pitch);
-    transpose_note();
+    spelt.pitch = static_cast<int16_t>(pitch);
+    if (out != nullptr) write_transposed_note(spelt, 0, *out);
   }
-  key_state.global_accidentals[((pitch % 7) + 7) % 7] = dummy.iaccidental;
-  symbols.note = nullptr;
+  state.global_accidentals[((pitch % 7) + 7) % 7] = spelt.iaccidental;
 }
 
 }  // namespace
@@ -124,20 +117,6 @@ bool read_root(const std::string& s, size_t* i, int* s_f) {
   return true;
 }
 
-void ignore_space(const char* s, int* c) {
-  while (s[*c] == ' ') {
-    write_trans(" ");
-    ++*c;
-  }
-}
-
-void ignore_alpha(const char* s, int* c) {
-  while ((s[*c] >= 'A' && s[*c] <= 'Z') || (s[*c] >= 'a' && s[*c] <= 'z')) {
-    write_trans_char(s[*c]);
-    ++*c;
-  }
-}
-
 int mystrncasecmp(const char* s1, const char* s2, int n) {
   if (n > 98) g_error("string too long in mystrncasecmp");
   char a[99] = {};
@@ -147,15 +126,16 @@ int mystrncasecmp(const char* s1, const char* s2, int n) {
   return std::strncmp(a, b, static_cast<size_t>(n < 0 ? 0 : n));
 }
 
-void sharps_flats(Field* key) {
+void sharps_flats(Field* key, KeyState& state, const Transposition& t,
+                  TransposedText* out) {
   const std::string& str = key->string;
   const bool is_key = !str.empty() && str[0] == 'K';
   const bool is_root = !str.empty() && str[0] == 'G';
   const char* s = str.size() >= 2 ? str.c_str() + 2 : "";
   int i = 0;
   int16_t s_f = 0;
-  if (is_key) write_trans("K:");
-  ignore_space(s, &i);
+  if (is_key) write_trans(out, "K:");
+  ignore_space(s, &i, out);
   const char* tonic = s[i] != '\0' ? std::strchr(key_letter, s[i]) : nullptr;
   if (tonic != nullptr) {
     s_f = static_cast<int16_t>(tonic - key_letter - 1);
@@ -168,10 +148,9 @@ void sharps_flats(Field* key) {
       std::printf("Gchord not recognised - using C\n");
     } else {
       std::printf("Key not recognised - using C\n");
-      key_state.bass = 0;
-      key_state.treble = 1;
+      state.staves = Staves{0, 1};
     }
-    key->info1 = trans_state.transpose;
+    key->info1 = t.transpose;
     return;
   }
   ++i;
@@ -182,34 +161,33 @@ void sharps_flats(Field* key) {
     s_f -= 7;
     ++i;
   }
-  if (transposing()) write_trans(key_name(s_f + trans_state.transpose));
-  ignore_space(s, &i);
+  if (t.active()) write_trans(out, key_name(s_f + t.transpose));
+  ignore_space(s, &i, out);
   int16_t change = 0;
   if (read_mode(s + i, &change)) {
     s_f = static_cast<int16_t>(s_f + change);
-    ignore_alpha(s, &i);
+    ignore_alpha(s, &i, out);
   }
   if (is_root) {
-    key->info1 = static_cast<int16_t>(s_f + trans_state.transpose);
+    key->info1 = static_cast<int16_t>(s_f + t.transpose);
     return;
   }
-  ignore_space(s, &i);
+  ignore_space(s, &i, out);
   if (s[i] >= '0' && s[i] <= '9' && s[i + 1] == '&' && s[i + 2] >= '0' &&
       s[i + 2] <= '9') {
-    key_state.bass = static_cast<int16_t>(s[i] - '0');
-    key_state.treble = static_cast<int16_t>(s[i + 2] - '0');
-    for (int k = 0; k < 3; ++k) write_trans_char(s[i + k]);
+    state.staves.bass = static_cast<int16_t>(s[i] - '0');
+    state.staves.treble = static_cast<int16_t>(s[i + 2] - '0');
+    write_trans(out, std::string_view(s + i, 3));
   } else {
-    key_state.bass = 0;
-    key_state.treble = 1;
+    state.staves = Staves{0, 1};
   }
-  for (int16_t& a : key_state.global_accidentals) a = NO_ACCIDENTAL;
+  for (int16_t& a : state.global_accidentals) a = NO_ACCIDENTAL;
   while (s[i] != '\n' && s[i] != '\0') {
-    ignore_space(s, &i);
+    ignore_space(s, &i, out);
     if (s[i] == '\0') break;
     if ((s[i] == '_' || s[i] == '=' || s[i] == '^') && s[i + 1] != '\0')
-      read_accidental(s, &i);
+      read_accidental(s, &i, state, t, out);
     ++i;
   }
-  key->info1 = static_cast<int16_t>(s_f + trans_state.transpose);
+  key->info1 = static_cast<int16_t>(s_f + t.transpose);
 }

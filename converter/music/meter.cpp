@@ -6,11 +6,7 @@
 
 #include "common/int16.h"
 
-MeterState meter_state;
-
 namespace {
-
-constexpr int prime[] = {2, 3, 5, 7, 11, 13, 17, 0};
 
 bool begins_with(const std::string& s, size_t from, const char* literal) {
   return s.compare(from, std::char_traits<char>::length(literal), literal) == 0;
@@ -18,30 +14,9 @@ bool begins_with(const std::string& s, size_t from, const char* literal) {
 
 }  // namespace
 
-int hcf(int a, int b) {
-  int ans = 1;
-  for (const int* p = prime; *p != 0 && *p <= a && *p <= b; ++p) {
-    while (a % *p == 0 && b % *p == 0) {
-      a /= *p;
-      b /= *p;
-      ans *= *p;
-    }
-  }
-  return ans;
-}
-
-void add_frac(frac a, frac b, frac* ans) {
-  int16_t n = wrap16(wrap16(a.n * b.d) + wrap16(b.n * a.d));
-  int16_t d = wrap16(a.d * b.d);
-  int f = hcf(n, d);
-  ans->n = static_cast<int16_t>(n / f);
-  ans->d = static_cast<int16_t>(d / f);
-}
-
-void set_base(Field* meter) {
+void set_base(Field* meter, MeterState& m) {
   const std::string& s = meter->string;
   const size_t text = 2;  // the meter text follows "M:"
-  MeterState& m = meter_state;
   m.dnl = 4;
   size_t last = s.size();
   while (last > text && s[last - 1] == ' ') --last;
@@ -77,10 +52,10 @@ void set_base(Field* meter) {
       if (4 * meter->info1 < 3 * meter->info2) m.dnl = static_cast<int16_t>(m.dnl / 2);
     }
   }
-  m.compound_time = (std::abs(meter->info1) % 3 == 0) ? 1 : 0;
+  m.compound_time = std::abs(meter->info1) % 3 == 0;
 }
 
-void set_dnl(const std::string& dnl_str) {
+void set_dnl(const std::string& dnl_str, MeterState& m) {
   size_t i = 0;
   while (i < dnl_str.size() && dnl_str[i] == ' ') ++i;
   struct Length {
@@ -90,19 +65,19 @@ void set_dnl(const std::string& dnl_str) {
   static constexpr Length kLengths[] = {{"1/4", 8}, {"1/8", 4}, {"1/16", 2}, {"1/32", 1}};
   for (const Length& l : kLengths) {
     if (begins_with(dnl_str, i, l.text)) {
-      meter_state.dnl = l.dnl;
+      m.dnl = l.dnl;
       return;
     }
   }
   std::printf("default note length not recognised\n");
-  meter_state.dnl = 4;
+  m.dnl = 4;
 }
 
-void get_dnl(Record* entry) {
+void get_dnl(Record* entry, MeterState& m) {
   Field meter;
   meter.string = "M:" + entry->field('M');
-  set_base(&meter);
+  set_base(&meter, m);
   char text[16];
-  std::snprintf(text, sizeof text, "1/%d", 32 / meter_state.dnl);
+  std::snprintf(text, sizeof text, "1/%d", 32 / m.dnl);
   entry->field('L') = text;
 }

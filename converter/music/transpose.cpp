@@ -1,18 +1,28 @@
 #include "converter/music/transpose.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "common/error.h"
 #include "common/int16.h"
-#include "converter/reader/input.h"
-#include "converter/reader/output.h"
-#include "converter/reader/symbols.h"
-#include "converter/reader/syntax.h"
+#include "converter/tune/diagnostics.h"
 
-TransposeState trans_state;
+namespace {
 
-void interval(const std::string& s) {
+// "C,", the lowest position that `Notes` spells; "b'" is the highest.
+constexpr int FIRST_NAMED_PITCH = 9;
+
+// Texts of the accidental codes NO_ACCIDENTAL to DOUBLE_SHARP.
+constexpr const char* kAccidentalText[6] = {"", "__", "_", "=", "^", "^^"};
+
+}  // namespace
+
+void TransposedText::write(std::string_view text) {
+  if (std::FILE* out = file_.get()) {
+    std::fwrite(text.data(), 1, text.size(), out);
+  } else {
+    text_.append(text);
+  }
+}
+
+Transposition interval(const std::string& s) {
   const char* number = s.empty() ? "" : s.c_str() + 1;
   int offset = read_int16(number, 0) - 1;
   int transpose = 0;
@@ -28,75 +38,31 @@ void interval(const std::string& s) {
     offset = -offset;
     transpose = -transpose;
   }
-  trans_state.offset = static_cast<int16_t>(offset);
-  trans_state.transpose = static_cast<int16_t>(transpose);
+  return Transposition{static_cast<int16_t>(offset), static_cast<int16_t>(transpose)};
 }
 
-void check_transposition_range() {
-  if (trans_state.transpose < -14 || trans_state.transpose > 14 ||
-      trans_state.offset < -14 || trans_state.offset > 14) {
+void check_transposition_range(const Transposition& t) {
+  if (t.transpose < -14 || t.transpose > 14 || t.offset < -14 || t.offset > 14) {
     g_error("transpose interval not recognised");
   }
 }
 
-void output_transline(const std::string& s) {
-  if (std::FILE* out = trans_state.Trans.get()) std::fputs(s.c_str(), out);
-  trans_state.nblanks = 0;
-}
-
-void open_transposed_output() {
-  if (!trans_state.Trans.open("transpose.abc"))
-    g_error("cannot open file %s", "transpose.abc");
-}
-
-namespace {
-
-// "C,", the lowest position that `Notes` spells; "b'" is the highest.
-constexpr int FIRST_NAMED_PITCH = 9;
-
-// Texts of the accidental codes NO_ACCIDENTAL to DOUBLE_SHARP.
-constexpr const char* kAccidentalText[6] = {"", "__", "_", "=", "^", "^^"};
-
-void write_trans(const char* text, size_t length) {
-  if (std::FILE* out = trans_state.Trans.get()) std::fwrite(text, 1, length, out);
-}
-
-void write_trans(const char* text) {
-  write_trans(text, std::strlen(text));
-}
-
-}  // namespace
-
-void transpose_accidental(int pitch) {
-  Note* n = symbols.note;
-  if (n == nullptr) return;
-  int a = n->iaccidental - 3;
+void transpose_accidental(Note& n, int pitch, int transpose) {
+  int a = n.iaccidental - 3;
   int k = (72 - 2 * pitch) % 7;
-  a = a + (k + trans_state.transpose + 14) / 7 - 2;
+  a = a + (k + transpose + 14) / 7 - 2;
   if (a < -2) g_error("transpose - too many flats");
   if (a > 2) g_error("transpose - too many sharps");
-  n->iaccidental = static_cast<int16_t>(a + 3);
+  n.iaccidental = static_cast<int16_t>(a + 3);
 }
 
-void transpose_note() {
-  const Note* n = symbols.note;
-  const int written = n != nullptr ? n->pitch + trans_state.toctave : 0;
-  trans_state.tnote = 0;
-  trans_state.toctave = 0;
-  if (n == nullptr) return;
-  if (n->pitch != REST && (written < FIRST_NAMED_PITCH || written >= N_NOTES)) {
+void write_transposed_note(const Note& n, int toctave, TransposedText& out) {
+  const int written = n.pitch + toctave;
+  if (n.pitch != REST && (written < FIRST_NAMED_PITCH || written >= N_NOTES)) {
     abc_error("transposed note out of range");
   }
-  if (n->iaccidental > NO_ACCIDENTAL && n->iaccidental <= DOUBLE_SHARP) {
-    write_trans(kAccidentalText[n->iaccidental]);
+  if (n.iaccidental > NO_ACCIDENTAL && n.iaccidental <= DOUBLE_SHARP) {
+    out.write(kAccidentalText[n.iaccidental]);
   }
-  write_trans(n->pitch == REST ? "z" : Notes[written]);
-}
-
-void output_transpose() {
-  if (!output.transpose) return;
-  if (symbols.note != nullptr && trans_state.tnote) transpose_note();
-  if (syntax.token_ptr != nullptr && syntax.token_length > 0) {
-    write_trans(syntax.token_ptr, static_cast<size_t>(syntax.token_length));
-  }
+  out.write(n.pitch == REST ? "z" : Notes[written]);
 }

@@ -1,4 +1,5 @@
-// Transposition state and the transposed ABC output "transpose.abc".
+// Transposition: the amounts, the transposed copy of the tunes
+// ("transpose.abc"), and the rewriting of notes and accidentals in it.
 //
 // `offset` moves every note letter by diatonic steps; `transpose` moves the
 // key signature along the circle of fifths. Both are 0 unless option -t or
@@ -7,49 +8,66 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/output_file.h"
+#include "converter/tune/symbol.h"
 
-struct TransposeState {
-  int16_t offset = 0;     // diatonic steps added to every note letter; per run or tune
-  int16_t transpose = 0;  // fifths added to the key signature; per run or tune
-  int16_t nblanks = 0;    // empty lines written since the last copied line; per file
-  OutputFile Trans;       // "transpose.abc", opened by option -t
-  int16_t tnote = 0;    // 1 while a note's transposed text waits to be written; per tune
-  int16_t toctave = 0;  // steps the pending note is written above its stored pitch:
-                        // 7 on a bass stave, else 0; cleared with `tnote`
+struct Transposition {
+  int16_t offset = 0;     // diatonic steps added to every note letter
+  int16_t transpose = 0;  // fifths added to the key signature
+  // Whether the amounts move anything: a tune is transposed only then.
+  bool active() const { return offset != 0 || transpose != 0; }
 };
 
-extern TransposeState trans_state;
+// How the run transposes: not at all, by amounts asked for each tune (-t),
+// or by amounts fixed for the run (-t:^n, -t:_n, -t:a:b).
+enum class TransposeMode { kNone, kAskPerTune, kFixed };
 
-// Sets `offset` and `transpose` from "^n" (up) or "_n" (down), n being 2, 4,
-// 5 or 8; any other number is fatal "transpose interval not recognised".
-void interval(const std::string& s);
+// The transposed copy of the tunes. Written to the file it was opened on;
+// before `open` (in tests) what is written collects in `text()`.
+class TransposedText {
+ public:
+  // Opens `name` for the run. Returns false when it cannot be created.
+  bool open(const std::string& name) { return file_.open(name); }
+  // Flushes and closes the file; false when it could not be written whole.
+  bool close() { return file_.close(); }
+
+  void write(std::string_view text);
+  // Writes a whole line unchanged; `nblanks` becomes 0.
+  void copy_line(std::string_view line) {
+    write(line);
+    nblanks = 0;
+  }
+  const std::string& text() const { return text_; }
+
+  // 1 once a blank line has ended what was copied last (the blank line that
+  // ends a tune sets it, transposed or not), so that a run of blank lines
+  // between tunes is copied as one; 0 after every copied line.
+  int16_t nblanks = 0;
+
+ private:
+  OutputFile file_;
+  std::string text_;
+};
+
+// The amounts of "^n" (up) or "_n" (down), n being 2, 4, 5 or 8; any other
+// text is fatal "transpose interval not recognised".
+Transposition interval(const std::string& s);
 
 // Refuses transposition amounts beyond two octaves of fifths or steps, where
 // the accidental arithmetic stops counting sevens: fatal
 // "transpose interval not recognised".
-void check_transposition_range();
+void check_transposition_range(const Transposition& t);
 
-// Writes a whole line unchanged to the transposed output; `nblanks` = 0.
-void output_transline(const std::string& s);
+// Corrects the explicit accidental of `n` for a key change of `transpose`
+// fifths; `pitch` is the note's pitch with the offset added. Ends the run
+// with "transpose - too many flats" or "transpose - too many sharps" when
+// the result would need more than two.
+void transpose_accidental(Note& n, int pitch, int transpose);
 
-// Opens "transpose.abc" for the run.
-void open_transposed_output();
-
-// Corrects the explicit accidental of the open note (`symbols.note`) for the
-// key change; `pitch` is the note's pitch with the offset added. Ends the
-// run with "transpose - too many flats" or "transpose - too many sharps"
-// when the result would need more than two.
-void transpose_accidental(int pitch);
-
-// Writes the open note to the transposed output: its accidental, then its
-// spelling ("z" for a rest), `toctave` steps above its stored pitch so that a
-// note of a bass stave keeps the octave it was written in. A pitch without a
-// spelling (below "C," or above "b'") ends the run with "transposed note out
-// of range". Clears `tnote` and `toctave`.
-void transpose_note();
-
-// While the tune is transposed (`output.transpose`): writes a pending
-// transposed note, then the current element's text unchanged.
-void output_transpose();
+// Writes `n` to `out`: its accidental, then its spelling ("z" for a rest),
+// `toctave` steps above its stored pitch so that a note of a bass stave
+// keeps the octave it was written in. A pitch without a spelling (below
+// "C," or above "b'") is the input error "transposed note out of range".
+void write_transposed_note(const Note& n, int toctave, TransposedText& out);

@@ -1,17 +1,8 @@
 #include "converter/reader/bars_lines.h"
 
 #include "common/int16.h"
-#include "converter/music/key.h"
-#include "converter/music/meter.h"
-#include "converter/music/transpose.h"
-#include "converter/reader/beam.h"
-#include "converter/reader/fields_marks.h"
-#include "converter/reader/input.h"
-#include "converter/reader/output.h"
 #include "converter/reader/symbols.h"
-#include "converter/reader/syntax.h"
-
-BarState bar_state;
+#include "converter/reader/tune_reader.h"
 
 namespace {
 
@@ -21,63 +12,59 @@ bool numbers_bars(int bar_type) {
 
 // Measures the bar that the bar line of `bar_type` closes, warns about its
 // length and moves its captured text into the opening bars.
-void account_bar(int bar_type) {
-  BarState& b = bar_state;
+void account_bar(TuneReader& r, int bar_type) {
+  BarState& b = r.bars;
   const frac total_frac = b.fbar_total;
   // A denominator that the 16-bit arithmetic has run to 0 measures nothing.
   if (total_frac.d == 0) abc_error("non-integer bar length");
   if (b.bar_no != 0 && total_frac.n % total_frac.d != 0)
     abc_error("non-integer bar length");
   int total = total_frac.n / total_frac.d;
-  int bar_length = meter_state.bar_length;
+  int bar_length = r.meter.bar_length;
   if (b.bar_no == 0 && total == bar_length) {
     if (b.bar_start != nullptr) b.bar_start->bar_no = 1;
     b.bar_no = 1;
   }
   if (b.bar_no != 0 && total < bar_length && numbers_bars(bar_type)) {
-    abc_warning("bar number %d is too short", b.bar_no);
+    abc_warning(r.input.position(), "bar number %d is too short", b.bar_no);
   }
-  if (total > bar_length) abc_warning("bar number %d is too long", b.bar_no);
-  if (output.nbars != 0 && b.bar_no < 3) syntax.bar[b.bar_no] = syntax.current_bar;
-  syntax.current_bar.clear();
+  if (total > bar_length) abc_warning(r.input.position(), "bar number %d is too long", b.bar_no);
+  if (r.nbars != 0 && b.bar_no < 3) r.syntax.bar[b.bar_no] = r.syntax.current_bar;
+  r.syntax.current_bar.clear();
   if (numbers_bars(bar_type)) {
     b.bar_no = wrap16(b.bar_no + 1);
   } else {
-    if (b.bar_no != 0) output.nbars = 0;
+    if (b.bar_no != 0) r.nbars = 0;
     b.bar_no = 0;
   }
 }
 
 }  // namespace
 
-void reset_bars() {
-  bar_state = BarState{};
-}
-
-void process_bar(int bar_type) {
-  end_beam();
-  new_symbol(BAR);
-  check_syntax(TOK_BAR);
-  output_transpose();
-  save_two_bars();
-  BarState& b = bar_state;
-  if (b.fbar_total.n >= 0 && key_state.bass + key_state.treble == 1)
-    account_bar(bar_type);
+void process_bar(TuneReader& r, int bar_type) {
+  end_beam(r);
+  new_symbol(r, BAR);
+  check_syntax(r.syntax, TOK_BAR);
+  output_transpose(r);
+  save_two_bars(r);
+  BarState& b = r.bars;
+  if (b.fbar_total.n >= 0 && r.key.staves.bass + r.key.staves.treble == 1)
+    account_bar(r, bar_type);
   b.fbar_total = frac{0, 1};
-  if (b.bar_no > 2) output.nbars = 0;
-  Barline& bar = symbols.current->u.bar;
+  if (b.bar_no > 2) r.nbars = 0;
+  Barline& bar = r.current()->u.bar;
   bar.type = static_cast<int16_t>(bar_type);
   b.bar_start = &bar;
   bar.bar_no = b.bar_no;
-  field_state.stave = 0;
-  beam_state.beam_length = 0;
+  r.stave = 0;
+  r.beam.beam_length = 0;
 }
 
-void process_repeat(int no) {
-  check_syntax(TOK_REPEAT);
-  output_transpose();
-  save_two_bars();
-  Symbol* s = symbols.current;
+void process_repeat(TuneReader& r, int no) {
+  check_syntax(r.syntax, TOK_REPEAT);
+  output_transpose(r);
+  save_two_bars(r);
+  Symbol* s = r.current();
   while (s->type != BAR && s->prev != nullptr) s = s->prev;
   Barline& bar = s->u.bar;
   if (no == 1 && bar.type == SINGLE_BAR) {
@@ -89,36 +76,36 @@ void process_repeat(int no) {
   }
 }
 
-void process_space() {
-  end_beam();
-  check_syntax(TOK_SPACE);
-  output_transpose();
-  save_two_bars();
+void process_space(TuneReader& r) {
+  end_beam(r);
+  check_syntax(r.syntax, TOK_SPACE);
+  output_transpose(r);
+  save_two_bars(r);
 }
 
-void process_tie() {
-  check_syntax(TOK_TIE);
-  output_transpose();
-  save_two_bars();
-  syntax.env[IN_TIE] = 1;
+void process_tie(TuneReader& r) {
+  check_syntax(r.syntax, TOK_TIE);
+  output_transpose(r);
+  save_two_bars(r);
+  r.syntax.env[IN_TIE] = 1;
   // The syntax table lets a tie follow only a note, so a note is open here.
-  if (symbols.note != nullptr) symbols.note->start += TIE_MARK;
-  end_beam();
+  if (r.note != nullptr) r.note->start += TIE_MARK;
+  end_beam(r);
 }
 
-void process_continuation() {
-  end_beam();
-  check_syntax(TOK_CONTINUATION);
-  output_transpose();
-  bar_state.continuation = 1;
+void process_continuation(TuneReader& r) {
+  end_beam(r);
+  check_syntax(r.syntax, TOK_CONTINUATION);
+  output_transpose(r);
+  r.bars.continuation = true;
 }
 
-void process_newline() {
-  end_beam();
-  check_syntax(TOK_NEWLINE);
-  output_transpose();
-  if (!bar_state.continuation) {
-    symbols.current->newline = END_OF_LINE;
-    if (settings.justification) symbols.current->justify = 1;
+void process_newline(TuneReader& r) {
+  end_beam(r);
+  check_syntax(r.syntax, TOK_NEWLINE);
+  output_transpose(r);
+  if (!r.bars.continuation) {
+    r.current()->newline = END_OF_LINE;
+    if (r.settings.justification) r.current()->justify = true;
   }
 }

@@ -3,12 +3,8 @@
 #include <string>
 
 #include "common/error.h"
-#include "converter/reader/chords_slurs.h"
-#include "converter/reader/input.h"
 #include "converter/reader/symbols.h"
-#include "converter/reader/syntax.h"
-
-BeamState beam_state;
+#include "converter/reader/tune_reader.h"
 
 namespace {
 
@@ -32,16 +28,12 @@ bool group_goes_on(const Note* beam, const Symbol* unit_first, const Symbol* las
 
 }  // namespace
 
-void reset_beam() {
-  beam_state = BeamState{};
-}
-
-void end_beam() {
-  BeamState& b = beam_state;
-  if (Note* n = symbols.note) {
-    if (syntax.env[IN_GRACE] == 0 && syntax.env[IN_TUPLET] != 0) {
-      if (chord_state.tuplet_note_no == 0) abc_error("empty tuplet");
-      count_tuplet_note(n);
+void end_beam(TuneReader& r) {
+  BeamState& b = r.beam;
+  if (Note* n = r.note) {
+    if (r.syntax.env[IN_GRACE] == 0 && r.syntax.env[IN_TUPLET] != 0) {
+      if (r.chords.tuplet_note_no == 0) abc_error("empty tuplet");
+      count_tuplet_note(r, n);
     }
     b.n_notes = 0;
     n->end += BEAM_END_MARK;

@@ -9,9 +9,11 @@
 
 #include <cstdint>
 
-#include "converter/reader/symbol.h"
+#include "converter/tune/symbol.h"
 
-// The current beam; reset by `reset_beam` at the start of every tune.
+struct TuneReader;
+
+// The current beam.
 struct BeamState {
   int16_t n_notes = 0;         // notes read into the current beam; 0 after end_beam
   Note* beam_start = nullptr;  // the note that started the current beam
@@ -19,16 +21,12 @@ struct BeamState {
       0;  // lengths of ordinary notes outside tuplets; 0 after end_beam and bar lines
 };
 
-extern BeamState beam_state;
-
-void reset_beam();
-
 // Ends the current beam at the open note: counts it as a note of an open
 // tuplet (outside grace groups; "empty tuplet" when it would be the first),
 // appends the beam-end mark to its `end` and sets `n_notes` to 0. Without an
 // open note while notes were counted, ends the run with "no note".
 // `beam_length` becomes 0.
-void end_beam();
+void end_beam(TuneReader& r);
 
 // Counts the beam groups over the first `n` symbols of the list that begins
 // at `s`: sets `n_notes` on the first symbol of each group (and on the first

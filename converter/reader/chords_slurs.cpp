@@ -1,14 +1,8 @@
 #include "converter/reader/chords_slurs.h"
 
 #include "common/int16.h"
-#include "converter/music/meter.h"
-#include "converter/music/transpose.h"
-#include "converter/reader/beam.h"
-#include "converter/reader/input.h"
 #include "converter/reader/symbols.h"
-#include "converter/reader/syntax.h"
-
-ChordSlurState chord_state;
+#include "converter/reader/tune_reader.h"
 
 namespace {
 
@@ -30,115 +24,111 @@ bool is_digit(char c) {
 
 }  // namespace
 
-void reset_chords_slurs() {
-  chord_state = ChordSlurState{};
-}
-
-bool count_tuplet_note(Note* n) {
-  ChordSlurState& c = chord_state;
-  if (c.tuplet_n_notes / 2 == c.tuplet_note_no) n->tuplet = syntax.env[IN_TUPLET];
+bool count_tuplet_note(TuneReader& r, Note* n) {
+  ChordSlurState& c = r.chords;
+  if (c.tuplet_n_notes / 2 == c.tuplet_note_no) n->tuplet = r.syntax.env[IN_TUPLET];
   c.tuplet_note_no = wrap16(c.tuplet_note_no + 1);
   if (c.tuplet_note_no != c.tuplet_n_notes) return false;
   n->end += SLUR_MARK;
-  syntax.env[IN_TUPLET] = 0;
+  r.syntax.env[IN_TUPLET] = 0;
   c.tuplet_note_no = 0;
   c.tuplet_n_notes = 0;
   return true;
 }
 
-void process_open_chord() {
-  open_note();
-  check_syntax(TOK_OPEN_CHORD);
-  output_transpose();
-  syntax.env[IN_CHORD] = 1;
-  chord_state.chord_root = symbols.note;
-  symbols.note->chord = -1;
+void process_open_chord(TuneReader& r) {
+  open_note(r);
+  check_syntax(r.syntax, TOK_OPEN_CHORD);
+  output_transpose(r);
+  r.syntax.env[IN_CHORD] = 1;
+  r.chords.chord_root = r.note;
+  r.note->chord = -1;
 }
 
-void process_close_chord() {
-  check_syntax(TOK_CLOSE_CHORD);
-  Note* root = chord_state.chord_root;
-  if (syntax.env[IN_CHORD] == 0 || root == nullptr) abc_error("not in chord");
+void process_close_chord(TuneReader& r) {
+  check_syntax(r.syntax, TOK_CLOSE_CHORD);
+  Note* root = r.chords.chord_root;
+  if (r.syntax.env[IN_CHORD] == 0 || root == nullptr) abc_error("not in chord");
   if (root->length == 0) abc_error("empty chord");
   if (root->chord <= 0) abc_error("empty chord");
-  Note* last = symbols.note;
+  Note* last = r.note;
   if (root->chord == 1 && last != nullptr && last->length == root->length &&
       last->pitch == root->pitch) {
     root->start += UNISON_MARK;
     // The chord was counted in a tuplet through its first note already.
-    int16_t tuplet = syntax.env[IN_TUPLET];
-    syntax.env[IN_TUPLET] = 0;
-    end_beam();
-    syntax.env[IN_TUPLET] = tuplet;
+    int16_t tuplet = r.syntax.env[IN_TUPLET];
+    r.syntax.env[IN_TUPLET] = 0;
+    end_beam(r);
+    r.syntax.env[IN_TUPLET] = tuplet;
   }
-  output_transpose();
-  syntax.env[IN_CHORD] = 0;
-  chord_state.chord_root = nullptr;
+  output_transpose(r);
+  r.syntax.env[IN_CHORD] = 0;
+  r.chords.chord_root = nullptr;
 }
 
-void process_open_close_chord() {
-  if (!settings.old_chords)
+void process_open_close_chord(TuneReader& r) {
+  if (!r.settings.old_chords)
     abc_error("++ syntax obsolete; use [] or change settings file");
-  if (syntax.env[IN_CHORD] != 0) {
-    process_close_chord();
+  if (r.syntax.env[IN_CHORD] != 0) {
+    process_close_chord(r);
   } else {
-    process_open_chord();
+    process_open_chord(r);
   }
 }
 
-void process_open_grace() {
-  check_syntax(TOK_OPEN_GRACE);
-  output_transpose();
-  syntax.env[IN_GRACE] = 1;
+void process_open_grace(TuneReader& r) {
+  check_syntax(r.syntax, TOK_OPEN_GRACE);
+  output_transpose(r);
+  r.syntax.env[IN_GRACE] = 1;
 }
 
-void process_close_grace() {
-  check_syntax(TOK_CLOSE_GRACE);
-  if (syntax.env[IN_GRACE] == 0) abc_error("not in grace");
-  output_transpose();
-  const Note* start = beam_state.beam_start;
-  if (start != nullptr && start->type == GRACE_NOTE) end_beam();
-  syntax.env[IN_GRACE] = 0;
+void process_close_grace(TuneReader& r) {
+  check_syntax(r.syntax, TOK_CLOSE_GRACE);
+  if (r.syntax.env[IN_GRACE] == 0) abc_error("not in grace");
+  output_transpose(r);
+  const Note* start = r.beam.beam_start;
+  if (start != nullptr && start->type == GRACE_NOTE) end_beam(r);
+  r.syntax.env[IN_GRACE] = 0;
 }
 
-void process_open_slur() {
-  open_note();
-  check_syntax(TOK_OPEN_SLUR);
-  output_transpose();
-  symbols.note->start += SLUR_MARK;
+void process_open_slur(TuneReader& r) {
+  open_note(r);
+  check_syntax(r.syntax, TOK_OPEN_SLUR);
+  output_transpose(r);
+  r.note->start += SLUR_MARK;
 }
 
-void process_close_slur() {
-  check_syntax(TOK_CLOSE_SLUR);
-  output_transpose();
+void process_close_slur(TuneReader& r) {
+  check_syntax(r.syntax, TOK_CLOSE_SLUR);
+  output_transpose(r);
   // A closing sign with no note before it has nothing to end.
-  if (symbols.note != nullptr) symbols.note->end += SLUR_MARK;
+  if (r.note != nullptr) r.note->end += SLUR_MARK;
 }
 
-void process_open_close_slur() {
-  if (!settings.old_slurs)
+void process_open_close_slur(TuneReader& r) {
+  if (!r.settings.old_slurs)
     abc_error("ss syntax obsolete; use () or change settings file");
-  open_note();
-  check_syntax(TOK_OPEN_SLUR);
-  output_transpose();
-  ChordSlurState& c = chord_state;
+  open_note(r);
+  check_syntax(r.syntax, TOK_OPEN_SLUR);
+  output_transpose(r);
+  ChordSlurState& c = r.chords;
   if (c.in_old_slur) {
-    symbols.note->end += SLUR_MARK;
-    c.in_old_slur = 0;
+    r.note->end += SLUR_MARK;
+    c.in_old_slur = false;
   } else {
-    symbols.note->start += SLUR_MARK;
-    c.in_old_slur = 1;
+    r.note->start += SLUR_MARK;
+    c.in_old_slur = true;
   }
 }
 
-void process_tuplet(const char* s) {
+void process_tuplet(TuneReader& r, const char* s) {
   int16_t q = -1;
-  int16_t r = -1;
-  if (beam_state.n_notes != 0) end_beam();
-  check_syntax(TOK_TUPLET);
-  output_transpose();
-  save_two_bars();
-  open_note();
+  int16_t r_notes = -1;
+  if (r.beam.n_notes != 0) end_beam(r);
+  check_syntax(r.syntax, TOK_TUPLET);
+  output_transpose(r);
+  save_two_bars(r);
+  open_note(r);
   int i = 0;
   int16_t p = read_count(s, i);
   if (s[i] == ':') {
@@ -147,9 +137,9 @@ void process_tuplet(const char* s) {
   }
   if (s[i] == ':') {
     ++i;
-    if (is_digit(s[i])) r = read_count(s, i);
+    if (is_digit(s[i])) r_notes = read_count(s, i);
   }
-  if (i != syntax.token_length - 1) abc_error("in tuplet");
+  if (i != r.syntax.token_length - 1) abc_error("in tuplet");
   if (q == -1) {
     switch (p) {
       case 2:
@@ -164,15 +154,15 @@ void process_tuplet(const char* s) {
       case 5:
       case 7:
       case 9:
-        q = meter_state.compound_time ? 3 : 2;
+        q = r.meter.compound_time ? 3 : 2;
         break;
       default:
         abc_error("tuplet not recognised");
     }
   }
-  if (r == -1) r = p;
-  chord_state.tuplet_fraction = frac{q, p};
-  syntax.env[IN_TUPLET] = p;
-  chord_state.tuplet_n_notes = r;
-  chord_state.tuplet_note_no = 0;
+  if (r_notes == -1) r_notes = p;
+  r.chords.tuplet_fraction = frac{q, p};
+  r.syntax.env[IN_TUPLET] = p;
+  r.chords.tuplet_n_notes = r_notes;
+  r.chords.tuplet_note_no = 0;
 }

@@ -1,62 +1,44 @@
 #include "converter/reader/fields_marks.h"
 
-#include <cstdio>
-
-#include "converter/music/key.h"
-#include "converter/music/meter.h"
-#include "converter/music/transpose.h"
-#include "converter/reader/beam.h"
-#include "converter/reader/chords_slurs.h"
-#include "converter/reader/input.h"
-#include "converter/reader/output.h"
 #include "converter/reader/symbols.h"
-#include "converter/reader/syntax.h"
-
-FieldMarkState field_state;
+#include "converter/reader/tune_reader.h"
+#include "converter/tune/abc_text.h"
 
 namespace {
 
-void write_trans(const std::string& text) {
-  if (std::FILE* out = trans_state.Trans.get()) std::fputs(text.c_str(), out);
-}
-
 // The rest of a chord text after its root, with the bass of a slash chord
 // ("/B") moved like the root; any other text is kept.
-std::string transpose_bass(const std::string& rest) {
+std::string transpose_bass(const std::string& rest, int transpose) {
   size_t slash = rest.find('/');
   if (slash == std::string::npos) return rest;
   size_t end = slash + 1;
   int s_f = 0;
   if (!read_root(rest, &end, &s_f)) return rest;
-  return rest.substr(0, slash + 1) + key_name(s_f + trans_state.transpose) +
+  return rest.substr(0, slash + 1) + key_name(s_f + transpose) +
          rest.substr(end);
 }
 
 // Marks the end of the typeset piece after `s`.
-void end_piece_at(Symbol* s) {
+void end_piece_at(Symbol* s, bool justify) {
   if (s == nullptr) return;
   s->newline = END_OF_PIECE;
-  if (settings.justification) s->justify = 1;
+  if (justify) s->justify = true;
 }
 
 }  // namespace
 
-void reset_fields_marks() {
-  field_state = FieldMarkState{};
-}
-
-void process_field(std::string& str) {
-  Symbol* before = symbols.current;
-  check_syntax(TOK_NEWLINE);
+void process_field(TuneReader& r, std::string& str) {
+  Symbol* before = r.current();
+  check_syntax(r.syntax, TOK_NEWLINE);
   std::string comment;
   strip(str, comment);
   char letter = str.empty() ? '\0' : str[0];
-  if (letter != 'K' && output.transpose) {
-    write_trans(str);
-    write_trans(comment);
+  if (letter != 'K' && r.transpose) {
+    r.write_trans(str);
+    r.write_trans(comment);
   }
-  new_symbol(FIELD);
-  Field& field = symbols.current->u.field;
+  new_symbol(r, FIELD);
+  Field& field = r.current()->u.field;
   field.string = str;
   switch (letter) {
     case 'E':
@@ -65,93 +47,93 @@ void process_field(std::string& str) {
     case '\\':
       break;
     case 'K':
-      sharps_flats(&field);
-      if (output.transpose) write_trans(comment);
+      sharps_flats(&field, r.key, r.transposition, r.trans_out());
+      if (r.transpose) r.write_trans(comment);
       break;
     case 'L':
-      set_dnl(str.substr(2));
+      set_dnl(str.substr(2), r.meter);
       break;
     case 'M':
-      set_base(&field);
+      set_base(&field, r.meter);
       break;
     case 'Q':
-      field.info1 = meter_state.dnl;
+      field.info1 = r.meter.dnl;
       break;
     case 'T':
     case 'W':
-      end_piece_at(before);
+      end_piece_at(before, r.settings.justification);
       break;
     default:
       abc_error("%c field not allowed in tune body", letter);
   }
 }
 
-void process_trailing() {
-  check_syntax(TOK_COMMENT);
-  output_transpose();
+void process_trailing(TuneReader& r) {
+  check_syntax(r.syntax, TOK_COMMENT);
+  output_transpose(r);
 }
 
-void process_gchord(std::string& str) {
-  new_symbol(NOTE);
-  check_syntax(TOK_GCHORD);
+void process_gchord(TuneReader& r, std::string& str) {
+  new_symbol(r, NOTE);
+  check_syntax(r.syntax, TOK_GCHORD);
   const size_t first = (!str.empty() && str[0] == '(') ? 1 : 0;
-  if (output.transpose && (first >= str.size() || str[first] < 'A' || str[first] > 'G')) {
+  if (r.transpose && (first >= str.size() || str[first] < 'A' || str[first] > 'G')) {
     // A chord without a root ("N.C.", an empty text) is kept as written.
-    output_transpose();
-  } else if (output.transpose) {
+    output_transpose(r);
+  } else if (r.transpose) {
     std::string text = first == 1 ? "(" : "";
     size_t i = first;
     Field root;
     root.string = "G:";
     if (i < str.size()) root.string += str[i++];
     if (i < str.size() && (str[i] == '#' || str[i] == 'b')) root.string += str[i++];
-    write_trans(text.empty() ? "\"" : "\"(");
-    sharps_flats(&root);
-    std::string rest = transpose_bass(str.substr(i));
+    r.write_trans(text.empty() ? "\"" : "\"(");
+    sharps_flats(&root, r.key, r.transposition, r.trans_out());
+    std::string rest = transpose_bass(str.substr(i), r.transposition.transpose);
     text += key_name(root.info1);
     text += rest;
-    write_trans(rest + "\"");
+    r.write_trans(rest + "\"");
     str = text;
   }
-  Note* n = symbols.note;
+  Note* n = r.note;
   n->has_gchord = true;
   n->gchord = str;
 }
 
-void process_macro(char c) {
-  check_syntax(TOK_MACRO);
-  open_note();
-  symbols.note->attributes += c;
-  output_transpose();
+void process_macro(TuneReader& r, char c) {
+  check_syntax(r.syntax, TOK_MACRO);
+  open_note(r);
+  r.note->attributes += c;
+  output_transpose(r);
 }
 
-void process_accent(char c) {
-  open_note();
-  check_syntax(TOK_ACCENT);
-  output_transpose();
-  const Note* root = chord_state.chord_root;
-  if (!syntax.env[IN_GRACE] &&
-      (!syntax.env[IN_CHORD] || root == nullptr || root->chord == 0)) {
-    save_two_bars();
+void process_accent(TuneReader& r, char c) {
+  open_note(r);
+  check_syntax(r.syntax, TOK_ACCENT);
+  output_transpose(r);
+  const Note* root = r.chords.chord_root;
+  if (!r.syntax.env[IN_GRACE] &&
+      (!r.syntax.env[IN_CHORD] || root == nullptr || root->chord == 0)) {
+    save_two_bars(r);
   }
-  symbols.note->attributes += c;
+  r.note->attributes += c;
 }
 
-void process_justify() {
-  check_syntax(TOK_JUSTIFICATION);
-  output_transpose();
-  symbols.current->justify = 1;
+void process_justify(TuneReader& r) {
+  check_syntax(r.syntax, TOK_JUSTIFICATION);
+  output_transpose(r);
+  r.current()->justify = true;
 }
 
-void process_ampersand(int level) {
-  end_beam();
-  new_symbol(MISC);
-  check_syntax(TOK_AMPERSAND);
-  output_transpose();
+void process_ampersand(TuneReader& r, int level) {
+  end_beam(r);
+  new_symbol(r, MISC);
+  check_syntax(r.syntax, TOK_AMPERSAND);
+  output_transpose(r);
   if (level == 1) {
-    ++field_state.stave;
+    ++r.stave;
   } else {
-    field_state.stave = 0;
+    r.stave = 0;
   }
-  symbols.current->u.misc.level = static_cast<int16_t>(level);
+  r.current()->u.misc.level = static_cast<int16_t>(level);
 }

@@ -4,31 +4,22 @@
 // sign "*" and the stave signs "&" and "&&".
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-// Stave state; reset by `reset_fields_marks` at the start of every tune.
-struct FieldMarkState {
-  int16_t stave =
-      0;  // stave of the following notes within the bar; 0 after bar lines and "&&"
-};
-
-extern FieldMarkState field_state;
-
-void reset_fields_marks();
+struct TuneReader;
 
 // A field line or a line beginning with a backslash, read whole. Strips its
 // comment (left in `str` without it), appends a FIELD symbol and applies a
 // K:, L:, M: or Q: field; T: and W: end the typeset piece at the symbol
 // before. Other letters are "%c field not allowed in tune body".
-void process_field(std::string& str);
+void process_field(TuneReader& r, std::string& str);
 // A comment, or blanks that end a line.
-void process_trailing();
+void process_trailing(TuneReader& r);
 // The text between a guitar chord's quotes; its root is transposed in place
 // while a transposition is in force.
-void process_gchord(std::string& str);
-void process_macro(char c);   // 'H' to 'Z'
-void process_accent(char c);  // '.', 'u', 'v' or '~'
-void process_justify();
+void process_gchord(TuneReader& r, std::string& str);
+void process_macro(TuneReader& r, char c);   // 'H' to 'Z'
+void process_accent(TuneReader& r, char c);  // '.', 'u', 'v' or '~'
+void process_justify(TuneReader& r);
 // `level` 1 for "&" (the next stave), 2 for "&&" (back to the first).
-void process_ampersand(int level);
+void process_ampersand(TuneReader& r, int level);

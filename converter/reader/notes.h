@@ -5,29 +5,19 @@
 // the open note symbol.
 #pragma once
 
-#include "converter/reader/symbol.h"
-
-// Broken-rhythm state; reset by `reset_notes` at the start of every tune.
-struct NoteState {
-  frac broken;  // factor waiting for the next note that is not a grace note; {0, 0} when
-                // none
-};
-
-extern NoteState note_state;
-
-void reset_notes();
+struct TuneReader;
 
 // `pitch` is the note letter's staff position (transposition offset
 // included) or REST.
-void process_note(int pitch);
+void process_note(TuneReader& r, int pitch);
 // `accidental` is SHARP, DOUBLE_SHARP, FLAT, DOUBLE_FLAT or NATURAL.
-void process_accidental(int accidental);
+void process_accidental(TuneReader& r, int accidental);
 // `octaver` is +7 for "'" and -7 for ",".
-void process_octaver(int octaver);
+void process_octaver(TuneReader& r, int octaver);
 // Multiplies the open note's length; 100 or more is "length too long".
-void process_length(int length);
+void process_length(TuneReader& r, int length);
 // Divides the open note's length by the written number (2 for "/", 4 for
 // "//"); 0 and a divisor that leaves a remainder are input errors.
-void process_divisor(int length);
+void process_divisor(TuneReader& r, int length);
 // `power` is the number of '>' signs, or minus the number of '<' signs.
-void process_broken(int power);
+void process_broken(TuneReader& r, int power);

@@ -1,21 +1,10 @@
 #include "converter/reader/scanner.h"
 
-#include <cstdio>
-
 #include "common/int16.h"
-#include "converter/music/key.h"
-#include "converter/music/meter.h"
-#include "converter/music/transpose.h"
-#include "converter/reader/bars_lines.h"
-#include "converter/reader/beam.h"
-#include "converter/reader/chords_slurs.h"
 #include "converter/reader/fields_marks.h"
-#include "converter/reader/input.h"
 #include "converter/reader/notes.h"
-#include "converter/reader/output.h"
 #include "converter/reader/symbols.h"
-#include "converter/reader/syntax.h"
-#include "converter/tex/tune.h"
+#include "converter/tune/abc_text.h"
 
 namespace {
 
@@ -48,44 +37,33 @@ bool is_blank_line(const std::string& line) {
   return true;
 }
 
-void write_trans(const std::string& text) {
-  if (std::FILE* out = trans_state.Trans.get()) std::fputs(text.c_str(), out);
-}
-
 // Reads one element at `p` (the line's text from the element on) and runs
 // its handler. Returns the element's length.
-int scan_element(const char* p, const char* line_start) {
-  SyntaxState& sx = syntax;
+int scan_element(TuneReader& r, const char* p, const char* line_start) {
+  SyntaxState& sx = r.syntax;
   sx.token_ptr = p;
   sx.token_length = 1;
   const char c = p[0];
-  const int offset = trans_state.offset;
   int n = 0;
   switch (c) {
+    case 'A':
+    case 'B':
     case 'C':
     case 'D':
     case 'E':
     case 'F':
     case 'G':
-      process_note(16 + (c - 'C') + offset);
-      break;
-    case 'A':
-    case 'B':
-      process_note(21 + (c - 'A') + offset);
-      break;
+    case 'a':
+    case 'b':
     case 'c':
     case 'd':
     case 'e':
     case 'f':
     case 'g':
-      process_note(23 + (c - 'c') + offset);
-      break;
-    case 'a':
-    case 'b':
-      process_note(28 + (c - 'a') + offset);
+      process_note(r, letter_pitch(c) + r.transposition.offset);
       break;
     case 'z':
-      process_note(REST);
+      process_note(r, REST);
       break;
     case ' ':
     case '\t': {
@@ -93,10 +71,10 @@ int scan_element(const char* p, const char* line_start) {
       if (p[n] == '%' || p[n] == '\n') {
         while (p[n] != '\n' && p[n] != '\0') ++n;
         sx.token_length = n;
-        process_trailing();
+        process_trailing(r);
       } else {
         sx.token_length = n;
-        process_space();
+        process_space(r);
       }
       break;
     }
@@ -104,41 +82,41 @@ int scan_element(const char* p, const char* line_start) {
       while (p[n] != '\n' && p[n] != '\0') ++n;
       if (p[n] == '\n' && line_start[0] == '%') ++n;
       sx.token_length = n;
-      process_trailing();
+      process_trailing(r);
       break;
     case '|':
       switch (p[1]) {
         case '|':
           sx.token_length = 2;
-          process_bar(DOUBLE_BAR);
+          process_bar(r, DOUBLE_BAR);
           break;
         case ']':
           sx.token_length = 2;
-          process_bar(THIN_THICK_BAR);
+          process_bar(r, THIN_THICK_BAR);
           break;
         case ':':
           sx.token_length = 2;
-          process_bar(START_REPEAT);
+          process_bar(r, START_REPEAT);
           break;
         case '1':
           sx.token_length = 2;
-          process_bar(FIRST_ENDING);
+          process_bar(r, FIRST_ENDING);
           break;
         default:
-          process_bar(SINGLE_BAR);
+          process_bar(r, SINGLE_BAR);
           break;
       }
       break;
     case ':':
       if (p[1] == '|' && p[2] == '2') {
         sx.token_length = 3;
-        process_bar(SECOND_ENDING);
+        process_bar(r, SECOND_ENDING);
       } else if (p[1] == '|') {
         sx.token_length = 2;
-        process_bar(END_REPEAT);
+        process_bar(r, END_REPEAT);
       } else if (p[1] == ':') {
         sx.token_length = 2;
-        process_bar(DOUBLE_REPEAT);
+        process_bar(r, DOUBLE_REPEAT);
       } else {
         abc_error("%s", "");
       }
@@ -146,16 +124,16 @@ int scan_element(const char* p, const char* line_start) {
     case '[':
       if (p[1] == '1' || p[1] == '2') {
         sx.token_length = 2;
-        process_repeat(digit_run(p + 1, &n));
+        process_repeat(r, digit_run(p + 1, &n));
       } else if (p[1] == '|') {
         sx.token_length = 2;
-        process_bar(THICK_THIN_BAR);
+        process_bar(r, THICK_THIN_BAR);
       } else {
-        process_open_chord();
+        process_open_chord(r);
       }
       break;
     case ']':
-      process_close_chord();
+      process_close_chord(r);
       break;
     case '1':
     case '2':
@@ -167,88 +145,88 @@ int scan_element(const char* p, const char* line_start) {
     case '8': {
       int value = digit_run(p, &n);
       sx.token_length = n;
-      process_length(value);
+      process_length(r, value);
       break;
     }
     case '/':
       if (is_digit(p[1])) {
         int value = digit_run(p + 1, &n);
         sx.token_length = n + 1;
-        process_divisor(value);
+        process_divisor(r, value);
       } else if (p[1] == '/') {
         sx.token_length = 2;
-        process_divisor(4);
+        process_divisor(r, 4);
       } else {
-        process_divisor(2);
+        process_divisor(r, 2);
       }
       break;
     case '>':
     case '<':
       while (p[n] == c) ++n;
       sx.token_length = n;
-      process_broken(c == '>' ? n : -n);
+      process_broken(r, c == '>' ? n : -n);
       break;
     case '+':
-      process_open_close_chord();
+      process_open_close_chord(r);
       break;
     case 's':
-      process_open_close_slur();
+      process_open_close_slur(r);
       break;
     case '*':
-      process_justify();
+      process_justify(r);
       break;
     case '{':
-      process_open_grace();
+      process_open_grace(r);
       break;
     case '}':
-      process_close_grace();
+      process_close_grace(r);
       break;
     case '(':
       if (p[1] >= '1' && p[1] <= '9') {
         n = 1;
         while (is_digit(p[n]) || p[n] == ':') ++n;
         sx.token_length = n;
-        process_tuplet(p + 1);
+        process_tuplet(r, p + 1);
       } else {
-        process_open_slur();
+        process_open_slur(r);
       }
       break;
     case ')':
-      process_close_slur();
+      process_close_slur(r);
       break;
     case '-':
-      process_tie();
+      process_tie(r);
       break;
     case '.':
     case 'u':
     case 'v':
     case '~':
-      process_accent(c);
+      process_accent(r, c);
       break;
     case '^':
       if (p[1] == '^') {
         sx.token_length = 2;
-        process_accidental(DOUBLE_SHARP);
+        process_accidental(r, DOUBLE_SHARP);
       } else {
-        process_accidental(SHARP);
+        process_accidental(r, SHARP);
       }
       break;
     case '_':
       if (p[1] == '_') {
         sx.token_length = 2;
-        process_accidental(DOUBLE_FLAT);
+        process_accidental(r, DOUBLE_FLAT);
       } else {
-        process_accidental(FLAT);
+        process_accidental(r, FLAT);
       }
       break;
     case '=':
-      process_accidental(NATURAL);
+      process_accidental(r, NATURAL);
       break;
     case '\'':
-      process_octaver(7);
+      process_octaver(r, 7);
       break;
     case ',':
-      process_octaver(-7);
+      process_octaver(r, -7);
       break;
     case '"': {
       n = 1;
@@ -256,26 +234,26 @@ int scan_element(const char* p, const char* line_start) {
       if (p[n] != '"') abc_error("line ended mid gchord");
       sx.token_length = n + 1;
       std::string text(p + 1, static_cast<size_t>(n - 1));
-      process_gchord(text);
+      process_gchord(r, text);
       break;
     }
     case '\\':
-      process_continuation();
+      process_continuation(r);
       break;
     case '\n':
-      process_newline();
+      process_newline(r);
       break;
     case '&':
       if (p[1] == '&') {
         sx.token_length = 2;
-        process_ampersand(2);
+        process_ampersand(r, 2);
       } else {
-        process_ampersand(1);
+        process_ampersand(r, 1);
       }
       break;
     default:
       if (c >= 'H' && c <= 'Z') {
-        process_macro(c);
+        process_macro(r, c);
       } else {
         abc_error("unrecognised symbol");
       }
@@ -283,51 +261,43 @@ int scan_element(const char* p, const char* line_start) {
   return sx.token_length;
 }
 
-// Sets up the tune: output kind, fresh state, symbol 0, key, meter, tempo.
-void start_tune(Record* entry, const std::string& key_comment, int output_type, int nbars,
-                TuneFields* f) {
-  output.type = static_cast<int16_t>(output_type);
-  output.transpose = (trans_state.offset != 0 || trans_state.transpose != 0) ? 1 : 0;
-  output.nbars = static_cast<int16_t>(nbars);
-  output.warnings = (output_type == TEX_OUTPUT || output_type == INDEX_OUTPUT) ? 1 : 0;
-  reset_reader();
-  new_symbol(BAR);
-  bar_state.bar_start = &symbols.current->u.bar;
-  key_state.treble = 0;
-  key_state.bass = 0;
+// Sets up the tune: symbol 0, key, meter, tempo.
+void start_tune(TuneReader& r, Record* entry, const std::string& key_comment) {
+  new_symbol(r, BAR);
+  r.bars.bar_start = &r.current()->u.bar;
+  r.key.staves = Staves{0, 0};
 
-  *f = TuneFields{};
-  f->key_field.string = "K:" + entry->field('K');
-  sharps_flats(&f->key_field);
-  if (output.transpose) write_trans(key_comment);
-  f->meter_field.string = "M:" + entry->field('M');
-  set_base(&f->meter_field);
-  if (!entry->field('L').empty()) set_dnl(entry->field('L'));
+  Tune& t = r.tune;
+  t.key_field.string = "K:" + entry->field('K');
+  sharps_flats(&t.key_field, r.key, r.transposition, r.trans_out());
+  r.write_trans(key_comment);
+  t.meter_field.string = "M:" + entry->field('M');
+  set_base(&t.meter_field, r.meter);
+  if (!entry->field('L').empty()) set_dnl(entry->field('L'), r.meter);
   if (!entry->field('Q').empty()) {
-    f->tempo_field.string = "Q:" + entry->field('Q');
-    f->tempo_field.info1 = meter_state.dnl;
+    t.tempo_field.string = "Q:" + entry->field('Q');
+    t.tempo_field.info1 = r.meter.dnl;
   }
 }
 
 // Ends the tune: closes the last beam, completes the last note, marks the
-// end of the piece and counts the beam groups. Returns the symbol count.
-int finish_tune() {
-  end_beam();
-  complete_last_note();
-  Symbol* last = symbols.current;
+// end of the piece, counts the beam groups and keeps the staves.
+void finish_tune(TuneReader& r) {
+  end_beam(r);
+  complete_last_note(r);
+  Symbol* last = r.current();
   last->newline = END_OF_PIECE;
-  if (settings.justification) last->justify = 1;
-  ++symbols.n_symbols;
-  process_beams(symbols.n_symbols, first_symbol());
-  return symbols.n_symbols;
+  if (r.settings.justification) last->justify = true;
+  process_beams(r.tune.symbols.size(), r.tune.symbols.first());
+  r.tune.staves = r.key.staves;
 }
 
 // A field line or a backslash line of the body.
-void read_field_line(std::string& line, Record* entry) {
-  syntax.token_ptr = line.c_str();
-  syntax.token_length = static_cast<int>(line.size());
-  process_field(line);
-  if (output.nbars != 0 && line.size() >= 2 && line[1] == ':') {
+void read_field_line(TuneReader& r, std::string& line, Record* entry) {
+  r.syntax.token_ptr = line.c_str();
+  r.syntax.token_length = static_cast<int>(line.size());
+  process_field(r, line);
+  if (r.nbars != 0 && line.size() >= 2 && line[1] == ':') {
     if (line[0] == 'L') entry->field('L') = line.substr(2);
     if (line[0] == 'M') entry->field('M') = line.substr(2);
   }
@@ -335,62 +305,49 @@ void read_field_line(std::string& line, Record* entry) {
 
 }  // namespace
 
-void reset_reader() {
-  release_symbols();
-  reset_syntax();
-  reset_beam();
-  reset_bars();
-  reset_notes();
-  reset_chords_slurs();
-  reset_fields_marks();
-  trans_state.tnote = 0;
-  trans_state.toctave = 0;
-}
-
-void scan_music_line(const std::string& line, int nbars) {
-  bar_state.continuation = 0;
+void scan_music_line(TuneReader& r, const std::string& line) {
+  r.bars.continuation = false;
   const char* start = line.c_str();
   const char* p = start;
   while (*p != '\0') {
-    if (output.nbars == 0 && nbars != 0) break;
-    p += scan_element(p, start);
+    if (r.nbars == 0 && r.nbars_wanted != 0) break;
+    p += scan_element(r, p, start);
   }
-  if (!input_state.just_comment) {
-    SyntaxState& sx = syntax;
-    if (output.nbars != 0 && !sx.current_bar.empty() && bar_state.bar_no < 3) {
-      sx.bar[bar_state.bar_no] = sx.current_bar;
+  if (!r.input.just_comment()) {
+    SyntaxState& sx = r.syntax;
+    if (r.nbars != 0 && !sx.current_bar.empty() && r.bars.bar_no < 3) {
+      sx.bar[r.bars.bar_no] = sx.current_bar;
     }
-    output.nbars = 0;
+    r.nbars = 0;
   }
 }
 
-int read_tune(Record* entry, const std::string& key_comment, int output_type, int nbars,
-              TuneFields* fields) {
-  start_tune(entry, key_comment, output_type, nbars, fields);
+void read_tune(TuneReader& r, Record* entry, const std::string& key_comment) {
+  start_tune(r, entry, key_comment);
   std::string line;
-  while (getsIn(line)) {
-    bar_state.fbar_total = frac{0, 1};
-    bar_state.bar_no = 0;
+  while (r.input.next_line(line)) {
+    r.bars.fbar_total = frac{0, 1};
+    r.bars.bar_no = 0;
     if (is_blank_line(line)) {
-      syntax.token_ptr = line.c_str();
-      syntax.token_length = static_cast<int>(line.size());
-      output_transpose();
-      trans_state.nblanks = 1;
+      r.syntax.token_ptr = line.c_str();
+      r.syntax.token_length = static_cast<int>(line.size());
+      output_transpose(r);
+      if (r.transposed != nullptr) r.transposed->nblanks = 1;
       break;
     }
-    if (output.type == INDEX_OUTPUT && output.nbars == 0) continue;
+    if (r.kind == OutputKind::kIndex && r.nbars == 0) continue;
     if (line[0] == '\\' || is_field(line)) {
-      read_field_line(line, entry);
+      read_field_line(r, line, entry);
       continue;
     }
-    scan_music_line(line, nbars);
+    scan_music_line(r, line);
   }
-  return finish_tune();
+  finish_tune(r);
 }
 
-std::string opening_bars(int nbars) {
-  const std::string* bar = syntax.bar;
-  switch (nbars) {
+std::string opening_bars(const TuneReader& r) {
+  const std::string* bar = r.syntax.bar;
+  switch (r.nbars_wanted) {
     case 1:
       return bar[1];
     case 2:
@@ -402,18 +359,4 @@ std::string opening_bars(int nbars) {
     default:
       return std::string();
   }
-}
-
-void process_abc(const std::vector<std::string>& title, int titles, Record* entry,
-                 const std::string& key_comment, std::string& bars, int output_type,
-                 int nbars) {
-  TuneFields f;
-  int count = read_tune(entry, key_comment, output_type, nbars, &f);
-  if (output.type == TEX_OUTPUT) {
-    tune2tex(title, titles, entry, count, first_symbol(), &f.key_field, &f.meter_field,
-             &f.tempo_field);
-  } else if (nbars != 0) {
-    bars = opening_bars(nbars);
-  }
-  release_symbols();
 }

@@ -1,19 +1,7 @@
 #include "converter/reader/symbols.h"
 
-#include <new>
-
-#include "common/error.h"
 #include "common/int16.h"
-#include "converter/music/key.h"
-#include "converter/music/meter.h"
-#include "converter/music/transpose.h"
-#include "converter/reader/bars_lines.h"
-#include "converter/reader/beam.h"
-#include "converter/reader/chords_slurs.h"
-#include "converter/reader/input.h"
-#include "converter/reader/syntax.h"
-
-SymbolStore symbols;
+#include "converter/reader/tune_reader.h"
 
 namespace {
 
@@ -29,86 +17,73 @@ void apply_broken(Note* n) {
 }
 
 // Counts an ordinary note in the open tuplet, the beam and the bar.
-void count_normal_note(Note* n) {
-  ChordSlurState& c = chord_state;
-  BeamState& b = beam_state;
-  if (syntax.env[IN_TUPLET] != 0) {
+void count_normal_note(TuneReader& r, Note* n) {
+  ChordSlurState& c = r.chords;
+  BeamState& b = r.beam;
+  if (r.syntax.env[IN_TUPLET] != 0) {
     // A pitchless symbol carries no note of the tuplet.
-    if (n->pitch != NO_PITCH && count_tuplet_note(n)) end_beam();
+    if (n->pitch != NO_PITCH && count_tuplet_note(r, n)) end_beam(r);
   } else {
     b.beam_length = wrap16(b.beam_length + n->length);
-    if (settings.autobeam && b.beam_length >= meter_state.max) end_beam();
+    if (r.settings.autobeam && b.beam_length >= r.meter.max) end_beam(r);
   }
   frac share{wrap16(n->length * c.tuplet_fraction.n), c.tuplet_fraction.d};
-  if (syntax.env[IN_TUPLET] == 0) c.tuplet_fraction = frac{1, 1};
-  if (bar_state.fbar_total.n >= 0)
-    add_frac(bar_state.fbar_total, share, &bar_state.fbar_total);
+  if (r.syntax.env[IN_TUPLET] == 0) c.tuplet_fraction = frac{1, 1};
+  if (r.bars.fbar_total.n >= 0) r.bars.fbar_total = add_frac(r.bars.fbar_total, share);
+}
+
+// Writes the pending transposed note, when one waits.
+void write_pending_note(TuneReader& r) {
+  const int toctave = r.toctave;
+  r.tnote = false;
+  r.toctave = 0;
+  TransposedText* out = r.trans_out();
+  if (r.note != nullptr && out != nullptr) write_transposed_note(*r.note, toctave, *out);
 }
 
 // Completes the open note symbol: its transposed text, key accidental,
 // broken rhythm, and its count in the tuplet, the beam and the bar.
-void complete_note() {
-  Note* n = symbols.note;
+void complete_note(TuneReader& r) {
+  Note* n = r.note;
   if (n == nullptr) return;
   if (n->pitch != NO_PITCH) {
-    if (trans_state.tnote) transpose_note();
+    if (r.tnote) write_pending_note(r);
     if (n->pitch != REST && n->iaccidental == NO_ACCIDENTAL) {
-      n->iaccidental = key_state.global_accidentals[((n->pitch % 7) + 7) % 7];
+      n->iaccidental = r.key.global_accidentals[((n->pitch % 7) + 7) % 7];
     }
   } else {
     n->n_notes = 1;
   }
   apply_broken(n);
-  if (n->type == NORMAL_NOTE) count_normal_note(n);
+  if (n->type == NORMAL_NOTE) count_normal_note(r, n);
 }
 
 }  // namespace
 
-void reset_symbols() {
-  for (auto& b : symbols.block) b.reset();
-  symbols.n_blocks = -1;
-  symbols.n_symbols = -1;
-  symbols.current = nullptr;
-  symbols.note = nullptr;
+void new_symbol(TuneReader& r, int16_t type) {
+  complete_note(r);
+  Symbol* sym = r.tune.symbols.append(type);
+  r.note = (type == NOTE) ? &sym->u.note : nullptr;
 }
 
-void release_symbols() {
-  reset_symbols();
+void complete_last_note(TuneReader& r) {
+  complete_note(r);
+  r.note = nullptr;
 }
 
-void new_symbol(int type) {
-  complete_note();
-  SymbolStore& s = symbols;
-  ++s.n_symbols;
-  if (s.n_symbols % SYMBOLS_PER_BLOCK == 0) {
-    ++s.n_blocks;
-    if (s.n_blocks >= MAX_N_BLOCKS) {
-      --s.n_blocks;
-      --s.n_symbols;
-      g_error("out of memory - increase MAX_N_BLOCKS");
-    }
-    s.block[s.n_blocks].reset(new (std::nothrow) Symbol[SYMBOLS_PER_BLOCK]());
-    if (!s.block[s.n_blocks]) g_error("alloc failure in Symbol_array");
-  }
-  Symbol* sym = &s.block[s.n_blocks][s.n_symbols % SYMBOLS_PER_BLOCK];
-  if (s.current != nullptr) {
-    s.current->next = sym;
-    sym->prev = s.current;
-  }
-  s.current = sym;
-  sym->type = static_cast<int16_t>(type);
-  s.note = (type == NOTE) ? &sym->u.note : nullptr;
-}
-
-void complete_last_note() {
-  complete_note();
-  symbols.note = nullptr;
-}
-
-void open_note() {
-  Note* n = symbols.note;
+void open_note(TuneReader& r) {
+  Note* n = r.note;
   if (n == nullptr || n->pitch != NO_PITCH ||
       n->end.find(BEAM_END_MARK) != std::string::npos) {
-    new_symbol(NOTE);
+    new_symbol(r, NOTE);
+  }
+}
+
+void output_transpose(TuneReader& r) {
+  if (!r.transpose) return;
+  if (r.note != nullptr && r.tnote) write_pending_note(r);
+  if (r.syntax.token_ptr != nullptr && r.syntax.token_length > 0) {
+    r.write_trans(std::string_view(r.syntax.token_ptr,
+                                   static_cast<size_t>(r.syntax.token_length)));
   }
 }

@@ -1,9 +1,6 @@
 #include "converter/reader/syntax.h"
 
-#include "converter/reader/input.h"
-#include "converter/reader/output.h"
-
-SyntaxState syntax;
+#include "converter/reader/tune_reader.h"
 
 const char* const token_names[N_TOKENS + 1] = {
     "gchord",      "accent",     "accidental",   "note",
@@ -68,12 +65,7 @@ const char* const env_names[N_ENVS + 1] = {"in grace", "in chord",  "in broken",
 
 }  // namespace
 
-void reset_syntax() {
-  syntax = SyntaxState{};
-}
-
-void check_syntax(int new_token) {
-  SyntaxState& s = syntax;
+void check_syntax(SyntaxState& s, int new_token) {
   s.prev_token = s.token;
   s.token = static_cast<int16_t>(new_token);
   for (int e = IN_GRACE; e <= IN_TUPLET; ++e) {
@@ -88,11 +80,12 @@ void check_syntax(int new_token) {
   }
 }
 
-void save_two_bars() {
-  if (output.nbars == 0) return;
-  if (syntax.token == TOK_SPACE) {
-    syntax.current_bar += ' ';
-  } else if (syntax.token_ptr != nullptr) {
-    syntax.current_bar.append(syntax.token_ptr, static_cast<size_t>(syntax.token_length));
+void save_two_bars(TuneReader& r) {
+  if (r.nbars == 0) return;
+  SyntaxState& s = r.syntax;
+  if (s.token == TOK_SPACE) {
+    s.current_bar += ' ';
+  } else if (s.token_ptr != nullptr) {
+    s.current_bar.append(s.token_ptr, static_cast<size_t>(s.token_length));
   }
 }

@@ -51,8 +51,9 @@ extern const int16_t syntax_table[N_TOKENS + 1][N_TOKENS + 1];
 // environment e is open.
 extern const int16_t env_table[N_ENVS][N_TOKENS + 1];
 
-// State of the syntax check and of the opening-bars capture; all of it is
-// reset by `reset_syntax` at the start of every tune.
+struct TuneReader;
+
+// State of the syntax check and of the opening-bars capture of one tune.
 struct SyntaxState {
   int16_t token = TOK_NEWLINE;       // the element being handled
   int16_t prev_token = TOK_NEWLINE;  // the element handled before it
@@ -63,17 +64,12 @@ struct SyntaxState {
   std::string bar[3];                // captured bars 0 (pick-up), 1 and 2
 };
 
-extern SyntaxState syntax;
-
-// Empties the state: token TOK_NEWLINE, no environment open, no text.
-void reset_syntax();
-
 // Records `new_token` as the current element and checks it against every
 // open environment, then against the element before it. A violation ends the
 // run with "syntax error - %s cannot be used %s" or
 // "syntax error - %s cannot follow %s".
-void check_syntax(int new_token);
+void check_syntax(SyntaxState& s, int new_token);
 
-// While opening bars are captured (`output.nbars` set), appends the current
+// While opening bars are captured (`r.nbars` set), appends the current
 // element's text to `current_bar`: one blank for a run of blanks.
-void save_two_bars();
+void save_two_bars(TuneReader& r);

@@ -2,39 +2,38 @@
 
 #include "common/error.h"
 #include "common/int16.h"
-#include "converter/reader/input.h"
-#include "converter/tex/output.h"
+#include "converter/tex/writer.h"
 
 namespace {
 
 // The guitar chord, its root letter with a sharp or flat spelt as a macro.
-void draw_gchord(const Note& note, int beam) {
-  tex_printf("\\zcharnote ");
-  if (settings.gchords_above) {
-    tex_printf("%c", note.pitch == REST ? 'q' : q_plus(note.pitch, beam));
+void draw_gchord(TexWriter& w, const Note& note, int beam) {
+  w.print("\\zcharnote ");
+  if (w.settings.gchords_above) {
+    w.print("%c", note.pitch == REST ? 'q' : q_plus(note.pitch, beam));
   } else {
-    tex_printf("%c", note.pitch == REST ? 'L' : L_minus(note.pitch, beam));
+    w.print("%c", note.pitch == REST ? 'L' : L_minus(note.pitch, beam));
   }
-  tex_printf("{\\gfont ");
+  w.print("{\\gfont ");
   const std::string& text = note.gchord;
   size_t g = 0;
   if (!text.empty() && text[0] == '(') {
     g = 1;
-    tex_printf("(");
+    w.print("(");
   }
   // An empty chord, or a lone parenthesis, has no root.
   if (g >= text.size()) {
-    tex_printf("}");
+    w.print("}");
     return;
   }
-  tex_printf("%c", text[g]);
+  w.print("%c", text[g]);
   char after = g + 1 < text.size() ? text[g + 1] : '\0';
   if (after == '#') {
-    tex_printf("\\Zsh %s}", text.c_str() + g + 2);
+    w.print("\\Zsh %s}", text.c_str() + g + 2);
   } else if (after == 'b') {
-    tex_printf("\\Zfl %s}", text.c_str() + g + 2);
+    w.print("\\Zfl %s}", text.c_str() + g + 2);
   } else {
-    tex_printf("%s}", text.c_str() + g + 1);
+    w.print("%s}", text.c_str() + g + 1);
   }
 }
 
@@ -55,43 +54,43 @@ char L_minus(int pitch, int beam) {
   return letter_at(pitch > 15 ? 11 : pitch - 5);
 }
 
-void draw_attributes(const Note& note, char ul, char lu, char ud, int beam) {
-  if (note.has_gchord) draw_gchord(note, beam);
+void draw_attributes(TexWriter& w, const Note& note, char ul, char lu, char ud, int beam) {
+  if (note.has_gchord) draw_gchord(w, note, beam);
   for (char c : note.end) {
     if (c == BEAM_END_MARK) continue;
     if (c != SLUR_MARK && c != TIE_MARK) g_error("end unrecognised");
-    if (tex.musix != 0) draw_slur(note, c, ud, -1);
+    if (!w.musictex()) draw_slur(w, note, c, ud, -1);
   }
   for (char c : note.start) {
     if (c == TUPLET_MARK || c == UNISON_MARK) continue;
     if (c != SLUR_MARK && c != TIE_MARK) g_error("start unrecognised");
-    if (tex.musix != 0) draw_slur(note, c, ud, +1);
+    if (!w.musictex()) draw_slur(w, note, c, ud, +1);
   }
   char p = letter_at(note.pitch);
   for (char c : note.attributes) {
     if (c == '.') {
-      tex_printf("\\%cpz %c", lu, p);
+      w.print("\\%cpz %c", lu, p);
     } else if (c == 'u' || c == 'v') {
-      tex_printf("\\%cbow %c", c, n_plus(note.pitch, beam));
+      w.print("\\%cbow %c", c, n_plus(note.pitch, beam));
     } else if (c == '~') {
-      tex_printf("\\%croll %c", ul, p);
+      w.print("\\%croll %c", ul, p);
     } else {
-      tex_printf("\\user%c%c{%c}", c, ul, p);
+      w.print("\\user%c%c{%c}", c, ul, p);
     }
   }
 }
 
-void draw_slur(const Note& note, char type, char ud, int change) {
+void draw_slur(TexWriter& w, const Note& note, char type, char ud, int change) {
   int p = note.pitch == REST ? 20 : note.pitch;
   const char* word = type == SLUR_MARK ? "slur" : "tie";
   if (type == SLUR_MARK && note.attributes.find('.') != std::string::npos) {
     p += ud == 'u' ? 2 : -2;
   }
   if (change > 0) {
-    tex_printf("\\i%s%c%d{%c}", word, ud, tex.slur_level, letter_at(p));
+    w.print("\\i%s%c%d{%c}", word, ud, w.slur_level, letter_at(p));
   } else {
-    tex_printf("\\t%s%d", word, wrap16(tex.slur_level - 1));
-    if (type == SLUR_MARK) tex_printf("{%c}", letter_at(p));
+    w.print("\\t%s%d", word, wrap16(w.slur_level - 1));
+    if (type == SLUR_MARK) w.print("{%c}", letter_at(p));
   }
-  tex.slur_level = wrap16(tex.slur_level + change);
+  w.slur_level = wrap16(w.slur_level + change);
 }

@@ -7,18 +7,19 @@
 // closed.
 #pragma once
 
-#include "converter/reader/symbol.h"
+#include "converter/tex/writer.h"
+#include "converter/tune/symbol.h"
 
 // Writes the note's guitar chord, the slurs and ties that end and begin at
 // it, and its accent and macro marks, in that order. `ul` is 'u' for stems
 // up and 'l' for stems down, `lu` the opposite, `ud` the side of slurs ('d'
 // for stems up), `beam` the group's direction value (above 0 stems down).
 // Fatal "end unrecognised" / "start unrecognised" for an unknown mark.
-void draw_attributes(const Note& note, char ul, char lu, char ud, int beam);
+void draw_attributes(TexWriter& w, const Note& note, char ul, char lu, char ud, int beam);
 
 // Writes the beginning (`change` +1) or end (-1) of a slur (`type` 's') or
 // tie ('t') at `note`, and moves `slur_level` by `change`.
-void draw_slur(const Note& note, char type, char ud, int change);
+void draw_slur(TexWriter& w, const Note& note, char type, char ud, int change);
 
 // Letters for marks placed by pitch and direction (`beam` above 0: stems
 // down): a guitar chord above, a bowing mark above, a guitar chord below.

@@ -3,52 +3,51 @@
 #include <algorithm>
 
 #include "common/int16.h"
-#include "converter/reader/input.h"
-#include "converter/tex/output.h"
+#include "converter/tex/writer.h"
 #include "converter/tex/tune.h"
 
 namespace {
 
 // Raises the piece's bar count before a bar macro that prints it.
-int16_t count_bar() {
-  tex.bar_no = wrap16(tex.bar_no + 1);
-  return tex.bar_no;
+int16_t count_bar(TexWriter& w) {
+  w.bar_no = wrap16(w.bar_no + 1);
+  return w.bar_no;
 }
 
 // The sign of the bar line before its bar macro; the volta macros have no
 // line end.
-void draw_sign(const Symbol* s) {
-  bool musictex = tex.musix == 0;
+void draw_sign(TexWriter& w, const Symbol* s) {
+  bool musictex = w.musictex();
   bool line_end = s->newline == END_OF_LINE;
   switch (s->u.bar.type) {
     case FIRST_ENDING:
-      if (!settings.old_repeats && !(musictex && line_end)) {
-        tex_printf(musictex ? "\\setprimavolta" : "\\setvolta1");
+      if (!w.settings.old_repeats && !(musictex && line_end)) {
+        w.print(musictex ? "\\setprimavolta" : "\\setvolta1");
       }
       break;
     case DOUBLE_BAR:
-      tex_printf("\\setdoublebar%%\n");
+      w.print("\\setdoublebar%%\n");
       break;
     case THICK_THIN_BAR:
-      tex_printf("\\setdoubleRAB%%\n");
+      w.print("\\setdoubleRAB%%\n");
       break;
     case THIN_THICK_BAR:
-      tex_printf("\\setdoubleBAR%%\n");
+      w.print("\\setdoubleBAR%%\n");
       break;
     case DOUBLE_REPEAT:
-      tex_printf("\\setleftrightrepeat%%\n");
+      w.print("\\setleftrightrepeat%%\n");
       break;
     case START_REPEAT:
-      tex_printf("\\setleftrepeat%%\n");
+      w.print("\\setleftrepeat%%\n");
       break;
     case END_REPEAT:
-      tex_printf("\\setrightrepeat%%\n");
+      w.print("\\setrightrepeat%%\n");
       break;
     case SECOND_ENDING:
-      if (!settings.old_repeats && !(musictex && line_end)) {
-        tex_printf(musictex ? "\\setsecondavolta" : "\\setvolta2");
+      if (!w.settings.old_repeats && !(musictex && line_end)) {
+        w.print(musictex ? "\\setsecondavolta" : "\\setvolta2");
       }
-      tex_printf("\\setrightrepeat%%\n");
+      w.print("\\setrightrepeat%%\n");
       break;
     default:
       break;
@@ -56,78 +55,78 @@ void draw_sign(const Symbol* s) {
 }
 
 // A bar line that ends the piece.
-void draw_piece_end(const Symbol* s) {
-  int16_t n = count_bar();
-  if (tex.musix != 0) {
-    tex_printf("\\stoppiece%% bar no %d\n", n);
+void draw_piece_end(TexWriter& w, const Symbol* s) {
+  int16_t n = count_bar(w);
+  if (!w.musictex()) {
+    w.print("\\stoppiece%% bar no %d\n", n);
   } else if (s->justify) {
-    tex_printf("\\suspmorceau%% bar no %d\n", n);
+    w.print("\\suspmorceau%% bar no %d\n", n);
   } else {
-    tex_printf("\\barre%% no %d\n", n);
-    tex_printf("\\hfil\\zsuspmorceau%%\n");
+    w.print("\\barre%% no %d\n", n);
+    w.print("\\hfil\\zsuspmorceau%%\n");
   }
-  tex.in_tune = 0;
+  w.in_tune = false;
 }
 
 // A bar line that ends a score line, with the meter and key changes that
 // follow it written before the break.
-void draw_line_end(Symbol* s) {
-  bool musictex = tex.musix == 0;
-  if (musictex && !s->justify) tex_printf("\\barre%% no %d\n", count_bar());
-  scan_fields(s, 0);
-  if (!musictex && tex.change_signature) tex_printf("\\bar%% bar no %d\n", count_bar());
-  scan_fields(s, 1);
-  if (!musictex && tex.change_signature) {
-    tex_printf("\\changesignature\\zalaligne%%\n");
+void draw_line_end(TexWriter& w, const Symbol* s) {
+  bool musictex = w.musictex();
+  if (musictex && !s->justify) w.print("\\barre%% no %d\n", count_bar(w));
+  scan_fields(w, s, false);
+  if (!musictex && w.change_signature) w.print("\\bar%% bar no %d\n", count_bar(w));
+  scan_fields(w, s, true);
+  if (!musictex && w.change_signature) {
+    w.print("\\changesignature\\zalaligne%%\n");
   } else if (!musictex || s->justify) {
-    tex_printf("\\alaligne%% bar no %d\n", count_bar());
+    w.print("\\alaligne%% bar no %d\n", count_bar(w));
   } else {
-    tex_printf("\\hfil");
-    if (s->u.bar.type == FIRST_ENDING) tex_printf("\\setprimavolta");
-    if (s->u.bar.type == SECOND_ENDING) tex_printf("\\setsecondavolta");
-    tex_printf("\\zalaligne%%\n");
+    w.print("\\hfil");
+    if (s->u.bar.type == FIRST_ENDING) w.print("\\setprimavolta");
+    if (s->u.bar.type == SECOND_ENDING) w.print("\\setsecondavolta");
+    w.print("\\zalaligne%%\n");
   }
 }
 
 // A bar line inside a score line.
-void draw_inner_bar(Symbol* s) {
-  scan_fields(s, 1);
-  if (tex.change_context || tex.change_signature) {
-    tex_printf("\\changecontext%% bar");
+void draw_inner_bar(TexWriter& w, const Symbol* s) {
+  scan_fields(w, s, true);
+  if (w.change_context || w.change_signature) {
+    w.print("\\changecontext%% bar");
   } else {
-    tex_printf(tex.musix != 0 ? "\\bar%%" : "\\barre%%");
+    w.print(!w.musictex() ? "\\bar%%" : "\\barre%%");
   }
-  tex_printf(" no %d\n", count_bar());
+  w.print(" no %d\n", count_bar(w));
 }
 
 }  // namespace
 
-void draw_old_repeat(int repeat) {
-  tex_printf("\\rpt{%d}", repeat);
+void draw_old_repeat(TexWriter& w, int repeat) {
+  w.print("\\rpt{%d}", repeat);
 }
 
-void bar2tex(Symbol* s) {
-  if (tex.new_tune) open_tune();
-  if (tex.in_notes) close_music();
-  tex.in_bar = 0;
-  draw_sign(s);
+void bar2tex(TexWriter& w, const Symbol* s) {
+  if (w.new_tune) open_tune(w);
+  if (w.in_notes) close_music(w);
+  w.in_bar = false;
+  draw_sign(w, s);
   if (s->newline == END_OF_PIECE) {
-    draw_piece_end(s);
+    draw_piece_end(w, s);
   } else if (s->newline == END_OF_LINE) {
-    draw_line_end(s);
+    draw_line_end(w, s);
   } else {
-    draw_inner_bar(s);
+    draw_inner_bar(w, s);
   }
-  if (settings.old_repeats && s->u.bar.type == FIRST_ENDING) {
-    open_music();
-    draw_old_repeat(1);
-  } else if (settings.old_repeats && s->u.bar.type == SECOND_ENDING) {
-    open_music();
-    draw_old_repeat(2);
+  if (w.settings.old_repeats && s->u.bar.type == FIRST_ENDING) {
+    open_music(w);
+    draw_old_repeat(w, 1);
+  } else if (w.settings.old_repeats && s->u.bar.type == SECOND_ENDING) {
+    open_music(w);
+    draw_old_repeat(w, 2);
   }
-  std::fill(tex.old_beam.begin(), tex.old_beam.end(), 0);
-  tex.stave = 0;
-  tex.change_context = 0;
-  tex.change_signature = 0;
-  tex.in_bar = 1;
+  std::fill(w.old_beam.begin(), w.old_beam.end(), 0);
+  w.stave = 0;
+  w.change_context = false;
+  w.change_signature = false;
+  w.in_bar = true;
 }

@@ -1,12 +1,14 @@
 #include "converter/tex/beam.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "common/error.h"
 #include "common/int16.h"
-#include "converter/music/key.h"
+#include "converter/music/length.h"
 #include "converter/tex/attributes.h"
-#include "converter/tex/output.h"
+#include "converter/tex/writer.h"
 #include "converter/tex/tune.h"
 
 namespace {
@@ -34,17 +36,17 @@ const char* accidental_of(const Note& note) {
                                                         : "";
 }
 
-void repeat(char c, int times) {
-  for (int j = 0; j < times; ++j) tex_printf("%c", c);
+void repeat(TexWriter& w, char c, int times) {
+  for (int j = 0; j < times; ++j) w.print("%c", c);
 }
 
 // Checks that the group's `n` symbols exist and that every note and rest has
 // a level the package can draw. Returns the last. A pitch beyond the
 // package's letters is drawn at the nearest letter (`letter_at`).
-Symbol* check_group(int n, Symbol* first) {
+const Symbol* check_group(int n, const Symbol* first) {
   if (n < 1) g_error("%s", "");
-  Symbol* last = nullptr;
-  Symbol* s = first;
+  const Symbol* last = nullptr;
+  const Symbol* s = first;
   for (int j = 0; j < n; ++j) {
     if (s == nullptr) g_error("not last");
     const Note& note = s->u.note;
@@ -56,64 +58,60 @@ Symbol* check_group(int n, Symbol* first) {
 }
 
 // Ends the piece or the score line when the group's last symbol says so.
-void end_line_or_piece(Symbol* last) {
+void end_line_or_piece(TexWriter& w, const Symbol* last) {
   if (last->newline == END_OF_PIECE) {
-    if (tex.in_notes) close_music();
-    if (tex.musix != 0) {
-      tex_printf("\\zstoppiece%%\n");
+    if (w.in_notes) close_music(w);
+    if (!w.musictex()) {
+      w.print("\\zstoppiece%%\n");
     } else {
-      if (last->justify == 0) tex_printf("\\hfil");
-      tex_printf("\\zsuspmorceau%%\n");
+      if (last->justify == 0) w.print("\\hfil");
+      w.print("\\zsuspmorceau%%\n");
     }
-    tex.in_tune = 0;
+    w.in_tune = false;
   } else if (last->newline == END_OF_LINE) {
-    if (tex.in_notes) close_music();
-    scan_fields(last, 1);
-    if (tex.musix == 0 && last->justify == 0) tex_printf("\\hfil");
-    tex_printf("\\zalaligne%%\n");
+    if (w.in_notes) close_music(w);
+    scan_fields(w, last, true);
+    if (w.musictex() && last->justify == 0) w.print("\\hfil");
+    w.print("\\zalaligne%%\n");
   }
 }
 
 // A rest: its marks, a tuplet figure, and the rest with its dots as shorter
 // rests.
-void rest2tex(Symbol* first) {
+void rest2tex(TexWriter& w, const Symbol* first) {
   const Note& note = first->u.note;
-  draw_attributes(note, 'u', 'l', 'd', 0);
-  if (note.tuplet != 0) tex_printf("\\zcharnote{b}{\\sevenrm %d}", note.tuplet);
+  draw_attributes(w, note, 'u', 'l', 'd', 0);
+  if (note.tuplet != 0) w.print("\\zcharnote{b}{\\sevenrm %d}", note.tuplet);
   int lv = abclog2(note.length);
-  draw_rest(lv);
-  int dots = note.length % 15 == 0  ? 3
-             : note.length % 7 == 0 ? 2
-             : note.length % 3 == 0 ? 1
-                                    : 0;
-  for (int k = 1; k <= dots; ++k) draw_rest(lv - k);
-  end_line_or_piece(first);
+  draw_rest(w, lv);
+  for (int k = 1; k <= dots(note.length); ++k) draw_rest(w, lv - k);
+  end_line_or_piece(w, first);
 }
 
 // The direction value of a group; stored as the stave's last direction.
-int16_t direction_value(int n, Symbol* first, int beam) {
+int16_t direction_value(TexWriter& w, int n, const Symbol* first, int beam) {
   int16_t d;
   if (is_grace(first)) {
     d = wrap16(beam);
-  } else if (tex.hp != 0) {
+  } else if (w.hp != 0) {
     d = 1;
   } else {
-    int median = tex.stave < key_state.bass ? 12 : 22;
+    int median = w.stave < w.staves.bass ? 12 : 22;
     long long sum = beam;
-    Symbol* s = first;
+    const Symbol* s = first;
     for (int j = 0; j < n; ++j, s = s->next) sum += s->u.note.pitch - median;
     d = wrap16(sum);
   }
-  if (d == 0) d = old_beam_at(tex.stave);
-  set_old_beam(tex.stave, d);
+  if (d == 0) d = old_beam_at(w, w.stave);
+  set_old_beam(w, w.stave, d);
   return d;
 }
 
 // The beam's extent in note spaces: one per position, one more for an
 // accidental, and one more after a dotted note that a later position follows.
-int beam_extent(int n, Symbol* first, Symbol* last) {
+int beam_extent(int n, const Symbol* first, const Symbol* last) {
   int length = n - 1;
-  Symbol* s = first;
+  const Symbol* s = first;
   for (int j = 0; j < n - 1; ++j, s = s->next) {
     const Note& note = s->u.note;
     if (has_accidental(s->next)) ++length;
@@ -145,7 +143,7 @@ bool dotted_position_before(const Symbol* s, const Symbol* first) {
 
 // Moves the beam's anchors, one step at a time and alternately at its start
 // and end, until no note of the group reaches into the beam's clearance.
-void fit_slope(Symbol* first, Symbol* last, int beam_length, bool stems_up,
+void fit_slope(const Symbol* first, const Symbol* last, int beam_length, bool stems_up,
                int& start_pitch, int& end_pitch) {
   int se = 1;
   int orig_level = abclog2(first->u.note.length);
@@ -155,7 +153,7 @@ void fit_slope(Symbol* first, Symbol* last, int beam_length, bool stems_up,
         static_cast<float>(static_cast<double>(end_pitch - start_pitch) / beam_length);
     int position = 0;
     bool moved = false;
-    for (Symbol* s = first->next; s != nullptr; s = s->next) {
+    for (const Symbol* s = first->next; s != nullptr; s = s->next) {
       const Note& note = s->u.note;
       if (has_accidental(s)) ++position;
       if (note.type == NORMAL_NOTE) {
@@ -206,7 +204,7 @@ int neighbour_beams(const Symbol* s, int step) {
 }
 
 // Begins and ends the beams of the position `s`, the `i`-th symbol.
-void draw_beam_levels(const Symbol* s, int i, int n, char ul) {
+void draw_beam_levels(TexWriter& w, const Symbol* s, int i, int n, char ul) {
   const Note& note = s->u.note;
   int level = 3 - abclog2(note.length);
   bool last_position = i == n - 1 - note.chord;
@@ -214,153 +212,120 @@ void draw_beam_levels(const Symbol* s, int i, int n, char ul) {
   int next_level = last_position ? 0 : neighbour_beams(s, +1);
   if (level > prev_level && i != 0 && level <= next_level) {
     for (int l = prev_level; l < level; ++l) {
-      tex_printf("\\n");
-      repeat('b', l + 1);
-      tex_printf("%c%d", ul, note.type);
+      w.print("\\n");
+      repeat(w, 'b', l + 1);
+      w.print("%c%d", ul, note.type);
     }
   }
   if (next_level >= level) return;
-  if (tex.musix == 0 && level - prev_level > 1) {
-    if (last_position) tex_printf("\\off{-1\\qn@width}");
+  if (w.musictex() && level - prev_level > 1) {
+    if (last_position) w.print("\\off{-1\\qn@width}");
     if (i != 0) {
-      tex_printf("\\n");
-      repeat('b', level);
-      tex_printf("%c%d", ul, note.type);
+      w.print("\\n");
+      repeat(w, 'b', level);
+      w.print("%c%d", ul, note.type);
     }
-    if (last_position) tex_printf("\\qsk");
+    if (last_position) w.print("\\qsk");
   }
   for (int l = level - 1; l >= next_level; --l) {
     bool stub = l > 0 && (i == 0 || (level - prev_level > 1 && !last_position));
-    if (stub) tex_printf("\\rlap{\\qsk");
-    tex_printf("\\t");
-    repeat('b', l + 1);
-    tex_printf("%c%d", ul, note.type);
-    if (stub) tex_printf("}");
+    if (stub) w.print("\\rlap{\\qsk");
+    w.print("\\t");
+    repeat(w, 'b', l + 1);
+    w.print("%c%d", ul, note.type);
+    if (stub) w.print("}");
   }
 }
 
 // The tuplet figure over the note, at the place `plet`.
-void draw_tuplet(int figure, int plet, char ul) {
-  tex_printf("\\zcharnote{%c}{", letter_at(plet));
+void draw_tuplet(TexWriter& w, int figure, int plet, char ul) {
+  w.print("\\zcharnote{%c}{", letter_at(plet));
   int k;
   if (figure % 2 == 0) {
     k = ul == 'l' ? -3 : -1;
   } else {
     k = ul == 'u' ? 1 : 0;
   }
-  if (k != 0) tex_printf("\\kern %d\\Internote", k);
-  tex_printf("\\sevenrm %d}", figure);
+  if (k != 0) w.print("\\kern %d\\Internote", k);
+  w.print("\\sevenrm %d}", figure);
 }
 
 // The second head of a unison chord, on the opposite stem.
-void draw_unison(const Note& note, char lu) {
-  int lv = abclog2(note.length);
-  if (lv == 5) {
-    tex_printf("\\zwh ");
-  } else if (lv == 4) {
-    tex_printf("\\zh%c ", lu);
-  } else if (lv == 3) {
-    tex_printf("\\zq%c ", lu);
-  } else {
-    tex_printf("\\z");
-    repeat('c', 3 - lv);
-    tex_printf("%c ", lu);
-  }
-  tex_printf("%c", letter_at(note.pitch));
+void draw_unison(TexWriter& w, const Note& note, char lu) {
+  w.print("\\z%s %c", note_head(abclog2(note.length), lu).c_str(), letter_at(note.pitch));
 }
 
 // The head of an unbeamed note of level `lv`.
-void draw_head(int lv, char ul) {
-  if (lv == 5) {
-    tex_printf("\\wh ");
-  } else if (lv == 4) {
-    tex_printf("\\h%c ", ul);
-  } else if (lv == 3) {
-    tex_printf("\\q%c ", ul);
-  } else {
-    tex_printf("\\");
-    repeat('c', 3 - lv);
-    tex_printf("%c ", ul);
-  }
+void draw_head(TexWriter& w, int lv, char ul) {
+  w.print("\\%s ", note_head(lv, ul).c_str());
 }
 
 }  // namespace
 
-int abclog2(int x) {
-  int count = 0;
-  while (x > 1) {
-    x /= 2;
-    ++count;
-  }
-  return count;
+std::string note_head(int level, char ul) {
+  if (level == 5) return "wh";
+  if (level == 4) return std::string("h") + ul;
+  if (level == 3) return std::string("q") + ul;
+  return std::string(static_cast<size_t>(std::max(3 - level, 0)), 'c') + ul;
 }
 
-bool is_dotted(int length) {
-  return length % 3 == 0 || length % 7 == 0;
-}
-
-void draw_rest(int level) {
+void draw_rest(TexWriter& w, int level) {
   static const char* const musictex[6] = {"\\hs", "\\qs",     "\\ds",
                                           "\\qp", "\\hpause", "\\pause"};
   static const char* const musixtex[6] = {"\\eeer", "\\eer", "\\er",
                                           "\\qr",   "\\hr",  "\\wr"};
   if (level < 0 || level > 5) return;
-  tex_printf("%s", tex.musix != 0 ? musixtex[level] : musictex[level]);
+  w.print("%s", !w.musictex() ? musixtex[level] : musictex[level]);
 }
 
-void draw_pt(const Note& note) {
-  char c = letter_at(note.pitch);
-  if (note.length % 15 == 0) {
-    tex_printf("\\pppt %c", c);
-  } else if (note.length % 7 == 0) {
-    tex_printf("\\ppt %c", c);
-  } else if (note.length % 3 == 0) {
-    tex_printf("\\pt %c", c);
-  }
+void draw_pt(TexWriter& w, const Note& note) {
+  static const char* const dot_macros[4] = {"", "\\pt", "\\ppt", "\\pppt"};
+  int n = dots(note.length);
+  if (n > 0) w.print("%s %c", dot_macros[n], letter_at(note.pitch));
 }
 
-void draw_chord(Symbol* root) {
-  Symbol* s = root->next;
+void draw_chord(TexWriter& w, const Symbol* root) {
+  const Symbol* s = root->next;
   for (int j = 0; j < root->u.note.chord && s != nullptr; ++j, s = s->next) {
     const Note& note = s->u.note;
     int lv = abclog2(note.length);
     char head = lv == 5 ? 'w' : lv == 4 ? 'h' : 'q';
-    tex_printf("\\z%c{%s%c}", head, accidental_of(note), letter_at(note.pitch));
+    w.print("\\z%c{%s%c}", head, accidental_of(note), letter_at(note.pitch));
   }
 }
 
-void draw_tie(const Note& note, const char* str) {
-  if (tex.musix != 0) return;
+void draw_tie(TexWriter& w, const Note& note, const char* str) {
+  if (!w.musictex()) return;
   char side = 'u';
   int step = -1;
-  if (old_beam_at(tex.stave) > 0) {
+  if (old_beam_at(w, w.stave) > 0) {
     side = 'l';
     step = 1;
   }
   if (std::strchr("fhjl", letter_at(note.pitch)) != nullptr) step *= 2;
-  tex_printf("\\%ctie%s{%c}", side, str, letter_at(note.pitch + step));
+  w.print("\\%ctie%s{%c}", side, str, letter_at(note.pitch + step));
 }
 
-void beam2tex(int n, Symbol* first, int beam) {
-  Symbol* last = check_group(n, first);
+void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
+  const Symbol* last = check_group(n, first);
   const Note& head = first->u.note;
-  if (tex.new_tune) open_tune();
-  if (!tex.in_notes) {
+  if (w.new_tune) open_tune(w);
+  if (!w.in_notes) {
     if (head.type == GRACE_NOTE) {
-      open_grace();
+      open_grace(w);
     } else {
-      open_music();
+      open_music(w);
     }
   }
   if (head.pitch == REST) {
-    rest2tex(first);
+    rest2tex(w, first);
     return;
   }
 
-  int16_t d = direction_value(n, first, beam);
+  int16_t d = direction_value(w, n, first, beam);
   Direction dir = d > 0 ? Direction{'l', 'u', 'b', 'u'}
-                        : Direction{'u', 'l', tex.musix != 0 ? 'b' : 'h', 'd'};
-  if (head.iaccidental != NO_ACCIDENTAL) tex_printf("\\qsk");
+                        : Direction{'u', 'l', !w.musictex() ? 'b' : 'h', 'd'};
+  if (head.iaccidental != NO_ACCIDENTAL) w.print("\\qsk");
 
   int start_pitch = head.pitch;
   const Symbol* end = last;
@@ -372,13 +337,13 @@ void beam2tex(int n, Symbol* first, int beam) {
   if (beamed) {
     beam_length = beam_extent(n, first, last);
     fit_slope(first, last, beam_length, d <= 0, start_pitch, end_pitch);
-    tex_printf("\\I");
-    repeat('b', 3 - abclog2(head.length));
+    w.print("\\I");
+    repeat(w, 'b', 3 - abclog2(head.length));
     if (beam_length < 10) {
-      tex_printf("%c%d%c%c%d", dir.ul, head.type, letter_at(start_pitch),
+      w.print("%c%d%c%c%d", dir.ul, head.type, letter_at(start_pitch),
                  letter_at(end_pitch), beam_length);
     } else {
-      tex_printf("%c%d%c%c{%d}", dir.ul, head.type, letter_at(start_pitch),
+      w.print("%c%d%c%c{%d}", dir.ul, head.type, letter_at(start_pitch),
                  letter_at(end_pitch), beam_length);
     }
   }
@@ -392,66 +357,66 @@ void beam2tex(int n, Symbol* first, int beam) {
   }
 
   int i = 0;
-  Symbol* s = first;
+  const Symbol* s = first;
   while (i < n) {
     if (s == nullptr) g_error("%s", "");
     if (i > 0 && is_grace(s) && !is_grace(s->prev)) {
-      close_music();
-      Symbol* g = s;
+      close_music(w);
+      const Symbol* g = s;
       int k = i;
       while (i < n && is_grace(s)) {
         s = s->next;
         ++i;
       }
-      beam2tex(i - k, g, d > 0 ? -1 : 1);
-      open_music();
+      beam2tex(w, i - k, g, d > 0 ? -1 : 1);
+      open_music(w);
       if (i == n) g_error("grace notes at end of beam");
     }
     const Note& note = s->u.note;
-    if (note.tuplet != 0) draw_tuplet(note.tuplet, plet, dir.ul);
-    Symbol* t = s;
+    if (note.tuplet != 0) draw_tuplet(w, note.tuplet, plet, dir.ul);
+    const Symbol* t = s;
     for (int j = 0; j <= note.chord && t != nullptr; ++j, t = t->next) {
-      draw_attributes(t->u.note, dir.ul, dir.lu, dir.ud, d);
+      draw_attributes(w, t->u.note, dir.ul, dir.lu, dir.ud, d);
     }
     t = s;
-    for (int j = 0; j <= note.chord && t != nullptr; ++j, t = t->next) draw_pt(t->u.note);
-    if (beamed) draw_beam_levels(s, i, n, dir.ul);
+    for (int j = 0; j <= note.chord && t != nullptr; ++j, t = t->next) draw_pt(w, t->u.note);
+    if (beamed) draw_beam_levels(w, s, i, n, dir.ul);
     if (note.chord != 0) {
       if (note.start.find(UNISON_MARK) != std::string::npos) {
-        draw_unison(note, dir.lu);
+        draw_unison(w, note, dir.lu);
       } else {
-        draw_chord(s);
+        draw_chord(w, s);
       }
     }
     int lv = abclog2(head.length);
     if (beamed) {
-      tex_printf("\\q%c%d", dir.bh, note.type);
+      w.print("\\q%c%d", dir.bh, note.type);
     } else {
-      draw_head(lv, dir.ul);
+      draw_head(w, lv, dir.ul);
     }
     if (has_accidental(s)) {
-      tex_printf("{%s%c}", accidental_of(note), letter_at(note.pitch));
+      w.print("{%s%c}", accidental_of(note), letter_at(note.pitch));
     } else {
-      tex_printf("%c", letter_at(note.pitch));
+      w.print("%c", letter_at(note.pitch));
     }
-    Symbol* next = s->next;
+    const Symbol* next = s->next;
     while (next != nullptr && next->type == NOTE && is_chord_note(next))
       next = next->next;
-    if (tex.musix == 0 && !is_grace(first)) {
+    if (w.musictex() && !is_grace(first)) {
       bool space =
           (beamed && next != nullptr && next->prev != last && has_accidental(next)) ||
           (!beamed && d <= 0 && lv < 3) || is_dotted(note.length);
-      if (space) tex_printf("\\qsk");
+      if (space) w.print("\\qsk");
     }
     i += note.chord + 1;
     s = next;
   }
 
   if (s != nullptr && s->prev != last) g_error("%s", "");
-  if (is_grace(last)) close_grace();
-  if (beamed) tex_printf("%%\n");
+  if (is_grace(last)) close_grace(w);
+  if (beamed) w.print("%%\n");
   if (last->u.note.start.find(TIE_MARK) != std::string::npos) {
-    draw_tie(last->u.note, last->next != nullptr && last->next->type == NOTE ? "in" : "");
+    draw_tie(w, last->u.note, last->next != nullptr && last->next->type == NOTE ? "in" : "");
   }
-  end_line_or_piece(last);
+  end_line_or_piece(w, last);
 }

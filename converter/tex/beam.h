@@ -9,7 +9,8 @@
 // piece when the group's last symbol says so.
 #pragma once
 
-#include "converter/reader/symbol.h"
+#include "converter/tex/writer.h"
+#include "converter/tune/symbol.h"
 
 // Writes the group of `n` symbols from `first` on. `beam` is 0 for an
 // ordinary group, -1 for a grace group of its own (stems up), and +1 or -1
@@ -18,25 +19,22 @@
 // note, "beam length is 0", "beam lengths are different", "grace notes at
 // end of beam", and consistency checks of the group's count. A pitch beyond
 // the package's letters is drawn at the nearest letter.
-void beam2tex(int n, Symbol* first, int beam);
+void beam2tex(TexWriter& w, int n, const Symbol* first, int beam);
 
-// How often `x` can be halved before it is 1; 0 for x <= 1. The level of a
-// length: 5 whole note, 4 half, 3 quarter, 2 eighth, 1 16th, 0 32nd.
-int abclog2(int x);
-
-// 1 when a length counts as dotted: divisible by 3 (one dot) or 7 (two).
-bool is_dotted(int length);
+// The macro name of a note head at length level `level` (see `abclog2`)
+// with stems `ul` ('u' up, 'l' down): "wh", "hu", "qu", "cu", "ccu", ...
+std::string note_head(int level, char ul);
 
 // Writes the rest of `level` (0 to 5); nothing for any other level.
-void draw_rest(int level);
+void draw_rest(TexWriter& w, int level);
 
 // Writes the dot prefix of a dotted note, nothing for an undotted one.
-void draw_pt(const Note& note);
+void draw_pt(TexWriter& w, const Note& note);
 
 // Writes the further notes of the chord whose first note is `root` as heads
 // without spacing.
-void draw_chord(Symbol* root);
+void draw_chord(TexWriter& w, const Symbol* root);
 
 // MusicTeX only: writes the tie from `note`, on the side that the stave's
 // last stem direction leaves free; `str` is "in" when a note follows.
-void draw_tie(const Note& note, const char* str);
+void draw_tie(TexWriter& w, const Note& note, const char* str);

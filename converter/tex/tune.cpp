@@ -6,16 +6,21 @@
 
 #include "common/error.h"
 #include "common/int16.h"
-#include "converter/music/key.h"
-#include "converter/reader/input.h"
+#include "converter/music/length.h"
 #include "converter/tex/bar.h"
 #include "converter/tex/beam.h"
-#include "converter/tex/output.h"
+#include "converter/tex/writer.h"
 
 namespace {
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// Whether `scan_fields` has written the field already.
+bool is_written(const TexWriter& w, const Field* f) {
+  return std::find(w.written_fields.begin(), w.written_fields.end(), f) !=
+         w.written_fields.end();
 }
 
 // The text of a field after its letter and colon.
@@ -31,34 +36,34 @@ const char* skip_blanks(const char* s) {
 
 // Writes the symbol at `s` by its kind and returns the number of symbols
 // it took: a note group takes its count, everything else one.
-int symbol2tex(Symbol* s) {
+int symbol2tex(TexWriter& w, const Symbol* s) {
   switch (s->type) {
     case BAR:
-      bar2tex(s);
+      bar2tex(w, s);
       return 1;
     case NOTE: {
-      Note& note = s->u.note;
+      const Note& note = s->u.note;
       int k = note.n_notes;
       // Every note symbol the walk meets opens a group of at least itself.
       if (k < 1) g_error("%s", "");
       if (note.pitch == NO_PITCH) {
-        draw_usercmd(note.attributes);
+        draw_usercmd(w, note.attributes);
       } else if (note.type == GRACE_NOTE) {
-        if (tex.in_notes) close_music();
-        beam2tex(k, s, -1);
+        if (w.in_notes) close_music(w);
+        beam2tex(w, k, s, -1);
       } else {
-        beam2tex(k, s, 0);
+        beam2tex(w, k, s, 0);
       }
       return k;
     }
     case FIELD:
-      fields2tex(&s->u.field);
+      fields2tex(w, &s->u.field);
       return 1;
     case MISC:
       if (s->u.misc.level == FIRST_STAVE) {
-        close_open();
+        close_open(w);
       } else if (s->u.misc.level == NEXT_STAVE) {
-        next_stave();
+        next_stave(w);
       } else {
         g_error("%s", "");
       }
@@ -70,18 +75,20 @@ int symbol2tex(Symbol* s) {
 
 }  // namespace
 
-void tune2tex(const std::vector<std::string>& title, int titles, Record* entry, int count,
-              Symbol* symbols, Field* key_field, Field* meter_field, Field* tempo_field) {
-  tex.new_tune = 1;
-  tex.hp = 0;
+void tune2tex(TexWriter& w, const std::vector<std::string>& title, int titles,
+              const Record& entry, const Tune& tune) {
+  w.new_tune = true;
+  w.hp = 0;
+  w.staves = tune.staves;
+  w.written_fields.clear();
   const std::string empty;
   const std::string& main_title = title.empty() ? empty : title[0];
-  draw_text("X", entry->field('X'));
-  draw_text("T", main_title);
-  draw_text("S", entry->field('S'));
-  draw_text("C", entry->field('C'));
-  draw_text("A", entry->field('A'));
-  draw_text("N", entry->field('N'));
+  draw_text(w, "X", entry.field('X'));
+  draw_text(w, "T", main_title);
+  draw_text(w, "S", entry.field('S'));
+  draw_text(w, "C", entry.field('C'));
+  draw_text(w, "A", entry.field('A'));
+  draw_text(w, "N", entry.field('N'));
   int n_titles = std::min(titles, static_cast<int>(title.size()));
   std::string other_titles;
   for (int i = 1; i < n_titles; ++i) {
@@ -89,130 +96,129 @@ void tune2tex(const std::vector<std::string>& title, int titles, Record* entry, 
     other_titles += title[static_cast<size_t>(i)];
   }
   if (titles < 6) {
-    draw_text("Ta", other_titles);
-    draw_text("Tb", "");
+    draw_text(w, "Ta", other_titles);
+    draw_text(w, "Tb", "");
   } else {
-    draw_text("Tb", "");
-    draw_text("Ta", other_titles);
+    draw_text(w, "Tb", "");
+    draw_text(w, "Ta", other_titles);
   }
-  draw_text("P", entry->field('P'));
-  draw_header();
-  key2tex(key_field);
-  staves();
-  draw_meter_new(meter_field);
-  draw_size(entry->field('E'));
-  if (!entry->field('Q').empty()) draw_tempo(tempo_field);
-  tex.in_bar = 1;
-  body2tex(count, symbols);
-  end_tune();
+  draw_text(w, "P", entry.field('P'));
+  draw_header(w);
+  key2tex(w, &tune.key_field);
+  draw_staves(w);
+  draw_meter_new(w, &tune.meter_field);
+  draw_size(w, entry.field('E'));
+  if (!entry.field('Q').empty()) draw_tempo(w, &tune.tempo_field);
+  w.in_bar = true;
+  body2tex(w, tune.symbols.size(), tune.symbols.first());
+  end_tune(w);
 }
 
-void body2tex(int count, Symbol* symbols) {
-  Symbol* s = symbols != nullptr ? symbols->next : nullptr;
+void body2tex(TexWriter& w, int count, const Symbol* symbols) {
+  const Symbol* s = symbols != nullptr ? symbols->next : nullptr;
   int i = 1;
   while (i < count && s != nullptr) {
-    int k = symbol2tex(s);
+    int k = symbol2tex(w, s);
     i += k;
     for (int j = 0; j < k && s != nullptr; ++j) s = s->next;
   }
 }
 
-void end_tune() {
-  tex.old_beam.clear();
+void end_tune(TexWriter& w) {
+  w.old_beam.clear();
   // A tune that ends on a rest or an old-style ending has its last notes
   // group still open; it is closed inside the piece.
-  if (tex.in_notes) close_music();
-  if (tex.in_tune) {
-    tex_printf(tex.musix != 0 ? "\\zstoppiece%%\n" : "\\zsuspmorceau%%\n");
-    tex.in_tune = 0;
+  if (w.in_notes) close_music(w);
+  if (w.in_tune) {
+    w.print(!w.musictex() ? "\\zstoppiece%%\n" : "\\zsuspmorceau%%\n");
+    w.in_tune = false;
   }
-  tex_printf("}%%\n");
-  if (tex.hp == 1) tex_printf("\\endHp%%\n");
-  tex_printf("\n");
-  if (tex.Out.get() != nullptr) std::fflush(tex.Out.get());
+  w.print("}%%\n");
+  if (w.hp == 1) w.print("\\endHp%%\n");
+  w.put("\n");
 }
 
-void key2tex(Field* f) {
-  tex_printf("\\generalsignature{%d}%%\n", f->info2 == 2 ? 0 : f->info1);
-  int n = key_state.bass + key_state.treble;
-  tex.old_beam.assign(static_cast<size_t>(std::max(n, 0)), 0);
-  if (tex.new_tune) {
-    if (f->info2 == 1) tex_printf("\\beginHp\n");
-    tex.hp = f->info2;
-  } else if (tex.in_bar) {
-    tex_printf("\\changesignature%%\n");
+void key2tex(TexWriter& w, const Field* f) {
+  w.print("\\generalsignature{%d}%%\n", f->info2 == 2 ? 0 : f->info1);
+  int n = w.staves.bass + w.staves.treble;
+  w.old_beam.assign(static_cast<size_t>(std::max(n, 0)), 0);
+  if (w.new_tune) {
+    if (f->info2 == 1) w.print("\\beginHp\n");
+    w.hp = f->info2;
+  } else if (w.in_bar) {
+    w.print("\\changesignature%%\n");
   } else {
-    tex.change_signature = 1;
+    w.change_signature = true;
   }
 }
 
-void staves() {
-  int bass = key_state.bass;
-  int treble = key_state.treble;
+void draw_staves(TexWriter& w) {
+  int bass = w.staves.bass;
+  int treble = w.staves.treble;
   int n = bass + treble;
   if (n > 1) {
-    if (tex.musix != 0) {
-      tex_printf("\\instrumentnumber%d\n", n);
+    if (!w.musictex()) {
+      w.print("\\instrumentnumber%d\n", n);
     } else {
-      tex_printf("\\def\\nbinstruments{%d}\n", n);
+      w.print("\\def\\nbinstruments{%d}\n", n);
     }
   }
   for (int i = 0; i < bass; ++i) {
-    if (tex.musix != 0) {
-      tex_printf("\\setclef%d\\bass\n", i + 1);
+    if (!w.musictex()) {
+      w.print("\\setclef%d\\bass\n", i + 1);
     } else {
-      tex_printf("\\cleftoks");
-      for (int j = 0; j <= i; ++j) tex_printf("i");
-      tex_printf("{6}\n");
+      w.print("\\cleftoks");
+      for (int j = 0; j <= i; ++j) w.print("i");
+      w.print("{6}\n");
     }
   }
   if (n <= 1) return;
   for (int i = 0; i < treble; ++i) {
     int m = i + bass + 1;
-    if (tex.musix != 0) {
-      tex_printf("\\setclef%d\\treble\n", m);
+    if (!w.musictex()) {
+      w.print("\\setclef%d\\treble\n", m);
     } else {
-      tex_printf("\\cleftoks");
-      for (int j = 0; j < m; ++j) tex_printf("i");
-      tex_printf("{0}\n");
+      w.print("\\cleftoks");
+      for (int j = 0; j < m; ++j) w.print("i");
+      w.print("{0}\n");
     }
   }
 }
 
-void draw_meter_new(Field* meter) {
-  if (!tex.in_notes) {
-    tex_printf("\\generalmeter{");
-    if (!tex.new_tune) tex.change_context = 1;
+void draw_meter_new(TexWriter& w, const Field* meter) {
+  if (!w.in_notes) {
+    w.print("\\generalmeter{");
+    if (!w.new_tune) w.change_context = true;
   }
   if (meter->info1 == -4 && meter->info2 == 4) {
-    tex_printf("\\meterC");
+    w.print("\\meterC");
   } else if (meter->info1 == -2 && meter->info2 == 4) {
-    tex_printf("\\allabreve");
+    w.print("\\allabreve");
   } else {
-    tex_printf("\\meterfrac{%d}{%d}", meter->info1, meter->info2);
+    w.print("\\meterfrac{%d}{%d}", meter->info1, meter->info2);
   }
-  if (!tex.in_notes) tex_printf("}");
-  tex_printf("%%\n");
+  if (!w.in_notes) w.print("}");
+  w.print("%%\n");
 }
 
-void draw_size(const std::string& size) {
+void draw_size(TexWriter& w, const std::string& size) {
   const char* text = skip_blanks(size.c_str());
   bool given = is_digit(*text);
-  double value = (settings.mine && tex.musix != 0) ? 7.0 : 8.5;
+  double value = (w.settings.mine && !w.musictex()) ? 7.0 : 8.5;
   if (given) {
     const char* end = text;
     while (*end != '\0') ++end;
     std::from_chars(text, end, value);
   }
-  if (tex.musix == 0 && tex.new_tune) tex_printf("\\normal");
-  if (tex.musix == 0 || given || settings.mine)
-    tex_printf("\\elemskip=%.1fpt%%\n", value);
+  if (w.musictex() && w.new_tune) w.print("\\normal");
+  if (w.musictex() || given || w.settings.mine)
+    w.print("\\elemskip=%.1fpt%%\n", value);
 }
 
-void draw_tempo(Field* tempo) {
-  int16_t old_tempo_length = tex.tempo_length;
+void draw_tempo(TexWriter& w, const Field* tempo) {
+  int16_t old_tempo_length = w.tempo_length;
   int16_t length = 1;
-  if (tex.new_tune) open_tune();
+  if (w.new_tune) open_tune(w);
   const char* str =
       skip_blanks(tempo->string.size() > 2 ? tempo->string.c_str() + 2 : "");
   int ctr = 0;
@@ -222,50 +228,40 @@ void draw_tempo(Field* tempo) {
       length = read_int16(str + 1);
       ctr = length > 9 ? 3 : 2;
     }
-    tex.tempo_length = wrap16(tempo->info1 * length);
+    w.tempo_length = wrap16(tempo->info1 * length);
     if (str[ctr] != '=') g_error("in Q field");
     ++ctr;
   } else if (str[0] == '1' && str[1] == '/') {
     int16_t d = read_int16(str + 2);
     if (d == 0) g_error("in Q field");
-    tex.tempo_length = wrap16(32 / d);
-    ctr = tex.tempo_length <= 2 ? 4 : 3;
+    w.tempo_length = wrap16(32 / d);
+    ctr = w.tempo_length <= 2 ? 4 : 3;
     if (str[ctr] != '=') g_error("in Q field");
     ++ctr;
   } else {
-    tex.tempo_length = tempo->info1;
+    w.tempo_length = tempo->info1;
   }
   if (str[ctr] == 'C') {
     ++ctr;
     if (is_digit(str[ctr])) length = read_int16(str + ctr);
     // The previous tempo converted to the new beat, as 16-bit numbers.
-    int16_t beats = wrap16(tex.bpm * old_tempo_length);
+    int16_t beats = wrap16(w.bpm * old_tempo_length);
     int16_t beat = wrap16(tempo->info1 * length);
     if (beat == 0) g_error("in Q field");
-    tex.bpm = wrap16(beats / beat);
+    w.bpm = wrap16(beats / beat);
   } else if (is_digit(str[ctr])) {
-    tex.bpm = read_int16(str + ctr);
+    w.bpm = read_int16(str + ctr);
   } else {
     g_error("in Q field");
   }
-  if (tex.in_notes) close_music();
-  tex_printf("\\notes\\Uptext{\\metron{\\");
-  if (tex.tempo_length % 3 == 0) tex_printf("pt1\\");
-  int lv = abclog2(tex.tempo_length);
-  if (lv == 5) {
-    tex_printf("wh");
-  } else if (lv == 4) {
-    tex_printf("hu");
-  } else if (lv == 3) {
-    tex_printf("qu");
-  } else {
-    for (int j = 0; j < 3 - lv; ++j) tex_printf("c");
-    tex_printf("u");
-  }
-  tex_printf("}{%d}}\\enotes%%\n", tex.bpm);
+  if (w.in_notes) close_music(w);
+  w.print("\\notes\\Uptext{\\metron{\\");
+  if (w.tempo_length % 3 == 0) w.print("pt1\\");
+  w.print("%s}{%d}}\\enotes%%\n", note_head(abclog2(w.tempo_length), 'u').c_str(), w.bpm);
 }
 
-void fields2tex(Field* f) {
+void fields2tex(TexWriter& w, const Field* f) {
+  if (is_written(w, f)) return;
   char letter = f->string.empty() ? '\0' : f->string[0];
   switch (letter) {
     case '\0':
@@ -273,63 +269,64 @@ void fields2tex(Field* f) {
     case 'L':
       return;
     case 'E':
-      draw_size(field_text(f->string));
+      draw_size(w, field_text(f->string));
       return;
     case 'K':
-      key2tex(f);
+      key2tex(w, f);
       return;
     case 'M':
-      draw_meter_new(f);
+      draw_meter_new(w, f);
       return;
     case 'P':
-      draw_part(field_text(f->string));
+      draw_part(w, field_text(f->string));
       return;
     case 'Q':
-      draw_tempo(f);
+      draw_tempo(w, f);
       return;
     case 'T':
     case 'W':
-      tex.new_tune = 1;
-      tex_printf("\\%cline{%s}%%\n", letter, field_text(f->string).c_str());
+      w.new_tune = true;
+      w.print("\\%cline{%s}%%\n", letter, field_text(f->string).c_str());
       return;
     case '\\':
-      draw_tex(f->string);
+      draw_tex(w, f->string);
       return;
     default:
       g_error("%s", "");
   }
 }
 
-void scan_fields(Symbol* s, int scan) {
-  for (Symbol* t = s->next; t != nullptr && t->type == FIELD; t = t->next) {
-    std::string& text = t->u.field.string;
-    if (text.empty()) continue;
+void scan_fields(TexWriter& w, const Symbol* s, bool keys) {
+  for (const Symbol* t = s->next; t != nullptr && t->type == FIELD; t = t->next) {
+    const Field* f = &t->u.field;
+    const std::string& text = f->string;
+    if (text.empty() || is_written(w, f)) continue;
     if (text[0] == 'M') {
-      draw_meter_new(&t->u.field);
-      text[0] = '\0';
+      draw_meter_new(w, f);
+      w.written_fields.push_back(f);
     } else if (text[0] == 'K') {
-      if (scan == 1) {
-        key2tex(&t->u.field);
-        text[0] = '\0';
+      if (keys) {
+        key2tex(w, f);
+        w.written_fields.push_back(f);
       } else {
-        tex.change_signature = 1;
+        w.change_signature = true;
       }
     }
   }
 }
 
-void draw_part(const std::string& part) {
-  if (tex.new_tune) open_tune();
-  tex_printf("\\Pline{%s}%%\n", part.c_str());
+void draw_part(TexWriter& w, const std::string& part) {
+  if (w.new_tune) open_tune(w);
+  w.print("\\Pline{%s}%%\n", part.c_str());
 }
 
-void draw_tex(const std::string& line) {
-  if (tex.in_notes) close_music();
-  tex_printf("%s%%\n", line.c_str());
+void draw_tex(TexWriter& w, const std::string& line) {
+  if (w.in_notes) close_music(w);
+  w.print("%s%%\n", line.c_str());
 }
 
-void draw_usercmd(const std::string& s) {
-  if (tex.new_tune) open_tune();
-  if (tex.in_notes) close_music();
-  for (char c : s) tex_printf("\\user%c", c);
+void draw_usercmd(TexWriter& w, const std::string& s) {
+  if (w.new_tune) open_tune(w);
+  if (w.in_notes) close_music(w);
+  for (char c : s) w.print("\\user%c", c);
 }

@@ -12,52 +12,55 @@
 #include <vector>
 
 #include "common/record.h"
-#include "converter/reader/symbol.h"
+#include "converter/tex/writer.h"
+#include "converter/tune/symbol.h"
+#include "converter/tune/tune.h"
 
 // Writes the whole tune: header-text definitions, key, staves, meter,
-// spacing and tempo, then the `count` symbols from `symbols` on (the head,
-// standing for the start of the tune, is not written), and closes the tune.
-// `titles` of `title` are used; `entry` holds the header texts by letter.
-void tune2tex(const std::vector<std::string>& title, int titles, Record* entry, int count,
-              Symbol* symbols, Field* key_field, Field* meter_field, Field* tempo_field);
+// spacing and tempo, then its symbols (the head, standing for the start of
+// the tune, is not written), and closes the tune. `titles` of `title` are
+// used; `entry` holds the header texts by letter.
+void tune2tex(TexWriter& w, const std::vector<std::string>& title, int titles,
+              const Record& entry, const Tune& tune);
 
 // Writes the body of a tune: the symbols after the head `symbols` up to
 // the `count`-th counting the head, each by its kind (note groups whole).
-void body2tex(int count, Symbol* symbols);
+void body2tex(TexWriter& w, int count, const Symbol* symbols);
 
 // Closes the tune: an open notes group, the piece, the tune's brace, a pipe
 // key; then an empty line. Drops the stem memory.
-void end_tune();
+void end_tune(TexWriter& w);
 
 // Writes the key signature of a K: field and resets the stem memory of all
 // staves; opens a pipe key at a piece's start, changes the signature at once
 // between notes, or leaves the change to the bar line being written.
-void key2tex(Field* f);
+void key2tex(TexWriter& w, const Field* f);
 
-// Declares the staves from the key's counts of bass and treble staves.
-void staves();
+// Declares the staves of the tune.
+void draw_staves(TexWriter& w);
 
 // Writes the meter of an M: field; outside a notes group inside a piece the
 // next bar line becomes a change of context.
-void draw_meter_new(Field* meter);
+void draw_meter_new(TexWriter& w, const Field* meter);
 
 // Writes the note spacing given by `size` (the text of an E field), or the
 // default spacing.
-void draw_size(const std::string& size);
+void draw_size(TexWriter& w, const std::string& size);
 
 // Reads the tempo text after "Q:" of `tempo`, sets the beat note and the
 // beats per minute, and writes the metronome mark. Fatal "in Q field" for a
 // text that cannot be read.
-void draw_tempo(Field* tempo);
+void draw_tempo(TexWriter& w, const Field* tempo);
 
 // Writes a field met in the tune body, by its letter; a field already
-// written by `scan_fields` (first character NUL) is skipped.
-void fields2tex(Field* f);
+// written by `scan_fields` is skipped.
+void fields2tex(TexWriter& w, const Field* f);
 
 // Writes the M: fields that directly follow `s` and marks them written; K:
-// fields are written too when `scan` is 1, else only announced for the bar.
-void scan_fields(Symbol* s, int scan);
+// fields are written too when `keys` is true, else only announced for the
+// bar.
+void scan_fields(TexWriter& w, const Symbol* s, bool keys);
 
-void draw_part(const std::string& part);  // "\Pline{part}%"
-void draw_tex(const std::string& line);   // a TeX line given in the body
-void draw_usercmd(const std::string& s);  // "\user<c>" for each macro letter
+void draw_part(TexWriter& w, const std::string& part);  // "\Pline{part}%"
+void draw_tex(TexWriter& w, const std::string& line);   // a TeX line given in the body
+void draw_usercmd(TexWriter& w, const std::string& s);  // "\user<c>" for each macro letter

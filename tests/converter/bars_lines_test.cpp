@@ -8,13 +8,8 @@ namespace {
 
 using reader_test::Header;
 using reader_test::message_of;
-using reader_test::read_body;
 
-class BarsLinesTest : public testing::Test {
- protected:
-  void SetUp() override { reader_test::reset_run_state(); }
-  void TearDown() override { reader_test::reset_run_state(); }
-};
+class BarsLinesTest : public reader_test::ReaderTest {};
 
 // The bar numbers of the BAR symbols, symbol 0 first.
 std::vector<int> bar_numbers(const reader_test::ReadResult& r) {

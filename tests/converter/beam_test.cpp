@@ -8,13 +8,8 @@ namespace {
 
 using reader_test::Header;
 using reader_test::message_of;
-using reader_test::read_body;
 
-class BeamTest : public testing::Test {
- protected:
-  void SetUp() override { reader_test::reset_run_state(); }
-  void TearDown() override { reader_test::reset_run_state(); }
-};
+class BeamTest : public reader_test::ReaderTest {};
 
 // The `n_notes` of every NOTE symbol in order, other symbols left out.
 std::vector<int> groups(const reader_test::ReadResult& r) {

@@ -9,13 +9,8 @@ namespace {
 
 using reader_test::Header;
 using reader_test::message_of;
-using reader_test::read_body;
 
-class ChordsSlursTest : public testing::Test {
- protected:
-  void SetUp() override { reader_test::reset_run_state(); }
-  void TearDown() override { reader_test::reset_run_state(); }
-};
+class ChordsSlursTest : public reader_test::ReaderTest {};
 
 TEST_F(ChordsSlursTest, Errors) {
   struct Case {
@@ -100,15 +95,15 @@ TEST_F(ChordsSlursTest, Tuplets) {
   EXPECT_EQ(r.note(4).end, "sb");
 
   // (5 takes q = 3 in compound time, q = 2 otherwise.
-  read_body("(5abcde|\n\n", Header{.M = "6/8"});
-  EXPECT_EQ(chord_state.tuplet_fraction.n, 1);
+  r = read_body("(5abcde|\n\n", Header{.M = "6/8"});
+  EXPECT_EQ(r.chords.tuplet_fraction.n, 1);
   r = read_body("(5abcde", Header{.M = "6/8"});
   EXPECT_EQ(r.error, "");
   r = read_body("(5ab", Header{.M = "6/8"});
-  EXPECT_EQ(chord_state.tuplet_fraction.n, 3);
-  EXPECT_EQ(chord_state.tuplet_fraction.d, 5);
+  EXPECT_EQ(r.chords.tuplet_fraction.n, 3);
+  EXPECT_EQ(r.chords.tuplet_fraction.d, 5);
   r = read_body("(5ab", Header{.M = "4/4"});
-  EXPECT_EQ(chord_state.tuplet_fraction.n, 2);
+  EXPECT_EQ(r.chords.tuplet_fraction.n, 2);
 }
 
 TEST_F(ChordsSlursTest, GraceGroupsAndBeams) {

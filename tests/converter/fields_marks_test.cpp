@@ -8,13 +8,8 @@ namespace {
 
 using reader_test::Header;
 using reader_test::message_of;
-using reader_test::read_body;
 
-class FieldsMarksTest : public testing::Test {
- protected:
-  void SetUp() override { reader_test::reset_run_state(); }
-  void TearDown() override { reader_test::reset_run_state(); }
-};
+class FieldsMarksTest : public reader_test::ReaderTest {};
 
 TEST_F(FieldsMarksTest, GuitarChordsAccentsAndMacros) {
   auto r = read_body("\"G\"A .B uc HA ~.d|\n\n");
@@ -59,7 +54,7 @@ TEST_F(FieldsMarksTest, FieldsInTheBody) {
 
 TEST_F(FieldsMarksTest, OpeningBarsFollowBodyFields) {
   // In 3/4 the first segment is a full bar, so it is bar 1.
-  auto r = read_body("M:3/4\nA6|B6|\n\n", Header(), INDEX_OUTPUT, 1);
+  auto r = read_body("M:3/4\nA6|B6|\n\n", Header(), OutputKind::kIndex, 1);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.bars, "A6|");
 }

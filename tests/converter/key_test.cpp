@@ -8,18 +8,27 @@ namespace {
 
 using reader_test::message_of;
 
-class KeyTest : public testing::Test {
+class KeyTest : public reader_test::ReaderTest {
  protected:
-  void SetUp() override { reader_test::reset_run_state(); }
-  void TearDown() override { reader_test::reset_run_state(); }
+  // Runs `sharps_flats` on a field text under the fixture's transposition;
+  // returns what it printed.
+  std::string read_key(Field* f, const std::string& text) {
+    f->string = text;
+    testing::internal::CaptureStdout();
+    sharps_flats(f, key_state, transposition, transposition.active() ? &transposed : nullptr);
+    return testing::internal::GetCapturedStdout();
+  }
 };
 
-// Runs `sharps_flats` on a field text; returns what it printed.
-std::string read_key(Field* f, const std::string& text) {
-  f->string = text;
-  testing::internal::CaptureStdout();
-  sharps_flats(f);
-  return testing::internal::GetCapturedStdout();
+// The text of the input error that `f` ends with, or "" when it returns.
+template <typename F>
+std::string input_error(F f) {
+  try {
+    f();
+  } catch (const InputError& e) {
+    return e.message();
+  }
+  return "";
 }
 
 TEST_F(KeyTest, TonicsAndModes) {
@@ -39,8 +48,8 @@ TEST_F(KeyTest, TonicsAndModes) {
     EXPECT_EQ(read_key(&f, c.field), "") << c.field;
     EXPECT_EQ(f.info1, c.sharps) << c.field;
     EXPECT_EQ(f.info2, 0) << c.field;
-    EXPECT_EQ(key_state.bass, 0) << c.field;
-    EXPECT_EQ(key_state.treble, 1) << c.field;
+    EXPECT_EQ(key_state.staves.bass, 0) << c.field;
+    EXPECT_EQ(key_state.staves.treble, 1) << c.field;
   }
 }
 
@@ -55,8 +64,8 @@ TEST_F(KeyTest, PipeKeysAndStaves) {
   EXPECT_EQ(g.info2, 2);
   Field h;
   read_key(&h, "K:G 1&1");
-  EXPECT_EQ(key_state.bass, 1);
-  EXPECT_EQ(key_state.treble, 1);
+  EXPECT_EQ(key_state.staves.bass, 1);
+  EXPECT_EQ(key_state.staves.treble, 1);
   EXPECT_EQ(h.info1, 1);
 }
 
@@ -65,11 +74,11 @@ TEST_F(KeyTest, UnrecognisedKeysKeepTheAccidentals) {
     Field set;
     read_key(&set, "K:C 1&1 ^f");
     Field f;
-    trans_state.transpose = 0;
+    transposition.transpose = 0;
     EXPECT_EQ(read_key(&f, text), "Key not recognised - using C\n") << text;
     EXPECT_EQ(f.info1, 0) << text;
-    EXPECT_EQ(key_state.bass, 0) << text;
-    EXPECT_EQ(key_state.treble, 1) << text;
+    EXPECT_EQ(key_state.staves.bass, 0) << text;
+    EXPECT_EQ(key_state.staves.treble, 1) << text;
     EXPECT_EQ(key_state.global_accidentals[5], SHARP) << text;
   }
   Field root;
@@ -99,12 +108,8 @@ TEST_F(KeyTest, ExplicitAccidentals) {
   }
   Field bad;
   bad.string = "K:C ^F";
-  try {
-    sharps_flats(&bad);
-    ADD_FAILURE() << "no error";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(message_of(e.text()), "unrecognised accidental 'F'in key string");
-  }
+  EXPECT_EQ(input_error([&] { sharps_flats(&bad, key_state, transposition, nullptr); }),
+            "unrecognised accidental 'F'in key string");
 }
 
 TEST_F(KeyTest, CaseBlindComparison) {
@@ -124,12 +129,7 @@ TEST_F(KeyTest, KeyNamesStayInsideTheTable) {
   EXPECT_STREQ(key_name(0), "C");
   EXPECT_STREQ(key_name(12), "B#");
   for (int k : {-9, 13, 20, -30}) {
-    try {
-      key_name(k);
-      ADD_FAILURE() << k;
-    } catch (const FatalError& e) {
-      EXPECT_EQ(message_of(e.text()), "transposed key out of range") << k;
-    }
+    EXPECT_EQ(input_error([&] { key_name(k); }), "transposed key out of range") << k;
   }
 }
 
@@ -139,22 +139,15 @@ TEST_F(KeyTest, KeyNamesStayInsideTheTable) {
 TEST_F(KeyTest, AChordRootTouchesNothingButItsField) {
   Field key;
   read_key(&key, "K:C 1&1 ^f");
-  std::string path = testing::TempDir() + "key_root_" + std::to_string(getpid()) + ".abc";
-  ASSERT_TRUE(trans_state.Trans.open(path));
-  trans_state.transpose = 1;
-  trans_state.offset = 4;
+  transposition.transpose = 1;
+  transposition.offset = 4;
   Field root;
   std::string printed = read_key(&root, "G:Bb");
-  trans_state.Trans.close();
-  std::ifstream in(path);
-  std::stringstream written;
-  written << in.rdbuf();
-  std::remove(path.c_str());
   EXPECT_EQ(printed, "");
-  EXPECT_EQ(written.str(), "F");
+  EXPECT_EQ(transposed.text(), "F");
   EXPECT_EQ(root.info1, -1);
-  EXPECT_EQ(key_state.bass, 1);
-  EXPECT_EQ(key_state.treble, 1);
+  EXPECT_EQ(key_state.staves.bass, 1);
+  EXPECT_EQ(key_state.staves.treble, 1);
   EXPECT_EQ(key_state.global_accidentals[5], SHARP);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "converter/tune/fraction.h"
+
 namespace {
 
 // Runs `f` with the standard output captured.
@@ -30,7 +32,8 @@ TEST(SetBase, MeterTable) {
   for (const Case& c : cases) {
     Field f;
     f.string = c.field;
-    std::string out = capture_stdout([&] { set_base(&f); });
+    MeterState meter_state;
+    std::string out = capture_stdout([&] { set_base(&f, meter_state); });
     EXPECT_EQ(out, "") << c.field;
     EXPECT_EQ(f.info1, c.info1) << c.field;
     EXPECT_EQ(f.info2, c.info2) << c.field;
@@ -43,12 +46,13 @@ TEST(SetBase, MeterTable) {
 
 TEST(SetBase, UnrecognisedMeterKeepsTheBarLength) {
   for (const char* text : {"M:none", "M:", "M:0/4", "M:101/4", "M: C"}) {
+    MeterState meter_state;
     Field known;
     known.string = "M:3/4";
-    set_base(&known);
+    set_base(&known, meter_state);
     Field f;
     f.string = text;
-    std::string out = capture_stdout([&] { set_base(&f); });
+    std::string out = capture_stdout([&] { set_base(&f, meter_state); });
     EXPECT_EQ(out, "meter not recognised\n") << text;
     EXPECT_EQ(f.info1, -4) << text;
     EXPECT_EQ(f.info2, 4) << text;
@@ -69,8 +73,8 @@ TEST(SetDnl, LengthTable) {
       {"1/64", 4, "default note length not recognised\n"},
   };
   for (const Case& c : cases) {
-    meter_state.dnl = 0;
-    std::string out = capture_stdout([&] { set_dnl(c.text); });
+    MeterState meter_state;
+    std::string out = capture_stdout([&] { set_dnl(c.text, meter_state); });
     EXPECT_EQ(meter_state.dnl, c.dnl) << c.text;
     EXPECT_EQ(out, c.out) << c.text;
   }
@@ -84,23 +88,24 @@ TEST(GetDnl, WritesTheLengthIntoFieldL) {
   for (const Case& c : cases) {
     Record r;
     r.field('M') = c.meter;
-    get_dnl(&r);
+    MeterState meter_state;
+    get_dnl(&r, meter_state);
     EXPECT_EQ(r.field('L'), c.length) << c.meter;
   }
 }
 
 TEST(Fractions, AddAndReduce) {
-  frac a{1, 2}, ans;
-  add_frac(a, frac{1, 2}, &ans);
+  frac a{1, 2};
+  frac ans = add_frac(a, frac{1, 2});
   EXPECT_EQ(ans.n, 1);
   EXPECT_EQ(ans.d, 1);
-  add_frac(frac{1, 3}, frac{1, 6}, &ans);
+  ans = add_frac(frac{1, 3}, frac{1, 6});
   EXPECT_EQ(ans.n, 1);
   EXPECT_EQ(ans.d, 2);
-  add_frac(frac{0, 1}, frac{4, 1}, &ans);
+  ans = add_frac(frac{0, 1}, frac{4, 1});
   EXPECT_EQ(ans.n, 4);
   EXPECT_EQ(ans.d, 1);
-  add_frac(a, a, &a);
+  a = add_frac(a, a);
   EXPECT_EQ(a.n, 1);
   EXPECT_EQ(a.d, 1);
   EXPECT_EQ(hcf(2, 4), 2);

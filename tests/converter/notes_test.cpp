@@ -8,13 +8,8 @@ namespace {
 
 using reader_test::Header;
 using reader_test::message_of;
-using reader_test::read_body;
 
-class NotesTest : public testing::Test {
- protected:
-  void SetUp() override { reader_test::reset_run_state(); }
-  void TearDown() override { reader_test::reset_run_state(); }
-};
+class NotesTest : public reader_test::ReaderTest {};
 
 TEST_F(NotesTest, LengthsAndDivisors) {
   struct Case {
@@ -50,7 +45,7 @@ TEST_F(NotesTest, LengthErrors) {
     EXPECT_EQ(message_of(r.error), c.message) << c.body;
   }
   // An octave mark that leaves no staff position: C moved down 9 steps.
-  trans_state.offset = -9;
+  transposition.offset = -9;
   auto r = read_body("C,|\n\n");
   EXPECT_EQ(message_of(r.error), "octaver puts note out of range");
 }

@@ -1,15 +1,16 @@
-// Reads a tune body from a string into the symbol list, in-process, for the
-// reader's tests: the body goes to a temporary file that is opened as the
-// ABC input, and `read_tune` reads it up to its blank line.
+// Reads tune bodies from strings in-process, for the reader's tests.
+//
+// `ReaderTest` holds what a run lends to each tune it reads (the settings,
+// the transposition, its copy, the key and time base that carry from tune
+// to tune), so that a test sets them as a run would and reads one body
+// after another with `read_body`.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <cstdlib>
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,8 @@
 #include "converter/music/meter.h"
 #include "converter/music/transpose.h"
 #include "converter/reader/input.h"
-#include "converter/reader/output.h"
 #include "converter/reader/scanner.h"
-#include "converter/reader/symbols.h"
+#include "converter/reader/tune_reader.h"
 
 namespace reader_test {
 
@@ -35,13 +35,18 @@ struct Header {
 
 // What reading a body left behind.
 struct ReadResult {
+  std::shared_ptr<Tune> tune;    // the tune read (null after an error)
   int count = 0;                 // symbols in the list (0 after an error)
-  std::vector<Symbol*> symbols;  // the list in order; valid until the next read
+  std::vector<Symbol*> symbols;  // the list in order, owned by `tune`
   std::string error;             // the fatal error's text, or empty
   std::string out;               // what was printed on the standard output
   std::string bars;              // the opening bars for the mode read with
-  TuneFields fields;             // the tune's key, meter and tempo
+  std::string rest;              // what the input held after the tune
+  ChordSlurState chords;         // the reader's chord and tuplet state at the end
+  int16_t env[N_ENVS] = {};      // the environments open at the end
 
+  const Field& key_field() const { return tune->key_field; }
+  const Field& meter_field() const { return tune->meter_field; }
   const Note& note(size_t i) const { return symbols.at(i)->u.note; }
   const Barline& bar(size_t i) const { return symbols.at(i)->u.bar; }
   // The NOTE symbols with a pitch, in order.
@@ -53,54 +58,6 @@ struct ReadResult {
     return v;
   }
 };
-
-// A file in the temporary folder, removed again by the destructor.
-class TempFile {
- public:
-  explicit TempFile(const std::string& text) {
-    std::string pattern = testing::TempDir() + "reader_test_XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    path_ = name.data();
-    if (fd >= 0) {
-      ssize_t written = write(fd, text.data(), text.size());
-      (void)written;
-      close(fd);
-    }
-  }
-  ~TempFile() { std::remove(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// Reads `body` as the body of a tune with `header`, for `output_type` with
-// opening-bars mode `nbars`.
-inline ReadResult read_body(const std::string& body, const Header& header = Header(),
-                            int output_type = TEX_OUTPUT, int nbars = 0) {
-  ReadResult r;
-  TempFile file(body);
-  std::string name = file.path();
-  Record entry;
-  entry.field('K') = header.K;
-  entry.field('M') = header.M;
-  entry.field('L') = header.L;
-  entry.field('Q') = header.Q;
-  openIn(name);
-  testing::internal::CaptureStdout();
-  try {
-    r.count = read_tune(&entry, "", output_type, nbars, &r.fields);
-    for (Symbol* s = first_symbol(); s != nullptr; s = s->next) r.symbols.push_back(s);
-    r.bars = opening_bars(nbars);
-  } catch (const FatalError& e) {
-    r.error = e.text();
-  }
-  r.out = testing::internal::GetCapturedStdout();
-  closeIn();
-  return r;
-}
 
 // The message of an input error without its file-and-line prefix and its
 // newline; a general error keeps its "ERROR: " prefix.
@@ -114,45 +71,68 @@ inline std::string message_of(const std::string& error) {
   return text;
 }
 
-// Resets the run-wide switches that tests change.
-inline void reset_run_state() {
-  settings = Setting();
-  trans_state.offset = 0;
-  trans_state.transpose = 0;
-  trans_state.tnote = 0;
-  reset_reader();
-}
-
-// A test that reads tune bodies with a transposition in force and looks at
-// what reached the transposed output.
-class TransposedOutputTest : public testing::Test {
+class ReaderTest : public testing::Test {
  protected:
-  void SetUp() override { reset_run_state(); }
-  void TearDown() override {
-    trans_state.Trans.close();
-    std::remove(path_.c_str());
-    reset_run_state();
+  // Reads `body` as the body of a tune with `header`, for `kind` with
+  // opening-bars mode `nbars`; `key_comment` is what the K: line's comment
+  // was. Input errors come back finished, naming the input "body".
+  ReadResult read_body(const std::string& body, const Header& header = Header(),
+                       OutputKind kind = OutputKind::kTex, int nbars = 0,
+                       const std::string& key_comment = "") {
+    ReadResult r;
+    entry = Record();
+    entry.field('K') = header.K;
+    entry.field('M') = header.M;
+    entry.field('L') = header.L;
+    entry.field('Q') = header.Q;
+    AbcInput input;
+    input.open_text(body, "body");
+    testing::internal::CaptureStdout();
+    TuneReader reader(ReaderSetup{input, settings, carried, transposition, &transposed,
+                                  kind, static_cast<int16_t>(nbars)});
+    try {
+      read_tune(reader, &entry, key_comment);
+    } catch (const InputError& e) {
+      r.error = input_error_text(input.position(), e.message());
+    } catch (const FatalError& e) {
+      r.error = e.text();
+    }
+    r.out = testing::internal::GetCapturedStdout();
+    r.chords = reader.chords;
+    std::copy(std::begin(reader.syntax.env), std::end(reader.syntax.env), r.env);
+    if (r.error.empty()) {
+      r.bars = opening_bars(reader);
+      r.tune = std::make_shared<Tune>(std::move(reader.tune));
+      r.count = r.tune->symbols.size();
+      for (Symbol* s = r.tune->symbols.first(); s != nullptr; s = s->next) {
+        r.symbols.push_back(s);
+      }
+    }
+    std::string line;
+    while (input.next_line(line)) r.rest += line;
+    return r;
   }
 
   // Reads `body` under the transposition `transpose`/`offset`; returns what
-  // reached the transposed output, the key line included.
-  std::string transposed(const std::string& body, int transpose, int offset,
-                         const Header& header = Header(), ReadResult* result = nullptr) {
-    trans_state.transpose = static_cast<int16_t>(transpose);
-    trans_state.offset = static_cast<int16_t>(offset);
-    EXPECT_TRUE(trans_state.Trans.open(path_));
+  // reached the transposed copy, the key line included.
+  std::string transposed_text(const std::string& body, int transpose, int offset,
+                              const Header& header = Header(),
+                              ReadResult* result = nullptr) {
+    transposition.transpose = static_cast<int16_t>(transpose);
+    transposition.offset = static_cast<int16_t>(offset);
+    size_t start = transposed.text().size();
     ReadResult r = read_body(body, header);
-    trans_state.Trans.close();
     if (result != nullptr) *result = r;
-    std::ifstream in(path_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return transposed.text().substr(start);
   }
 
-  // One file per process: ctest runs tests side by side.
-  std::string path_ =
-      testing::TempDir() + "transposed_" + std::to_string(getpid()) + ".abc";
+  Settings settings;
+  CarriedMusic carried;
+  KeyState& key_state = carried.key;
+  MeterState& meter_state = carried.meter;
+  Transposition transposition;
+  TransposedText transposed;  // collects the transposed copy
+  Record entry;               // the header fields of the tune read last
 };
 
 }  // namespace reader_test

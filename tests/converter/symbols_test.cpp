@@ -9,13 +9,8 @@ namespace {
 
 using reader_test::Header;
 using reader_test::message_of;
-using reader_test::read_body;
 
-class SymbolsTest : public testing::Test {
- protected:
-  void SetUp() override { reader_test::reset_run_state(); }
-  void TearDown() override { reader_test::reset_run_state(); }
-};
+class SymbolsTest : public reader_test::ReaderTest {};
 
 // A body of `n` symbols after symbol 0: lines of quarter-note bars.
 std::string body_of_symbols(int n) {
@@ -37,10 +32,10 @@ TEST_F(SymbolsTest, HoldsFourThousandSymbolsAndRefusesTheNext) {
   auto r = read_body(body_of_symbols(3999));
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.count, 4000);
-  EXPECT_EQ(symbols.n_blocks, 9);
+  EXPECT_EQ(r.tune->symbols.n_blocks(), 10);
   // Symbol 400 opens block 1 and links back into block 0.
-  EXPECT_EQ(r.symbols[400], &symbols.block[1][0]);
-  EXPECT_EQ(r.symbols[400]->prev, &symbols.block[0][399]);
+  EXPECT_EQ(r.symbols[400], &r.tune->symbols.block(1)[0]);
+  EXPECT_EQ(r.symbols[400]->prev, &r.tune->symbols.block(0)[399]);
   EXPECT_EQ(r.symbols[399]->next, r.symbols[400]);
 
   r = read_body(body_of_symbols(4000));
@@ -127,7 +122,7 @@ TEST_F(SymbolsTest, TheLastSymbolOfATuneIsCompleted) {
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.note(2).tuplet, 3);
   EXPECT_NE(r.note(3).end.find('s'), std::string::npos);
-  EXPECT_EQ(syntax.env[IN_TUPLET], 0);
+  EXPECT_EQ(r.env[IN_TUPLET], 0);
 }
 
 TEST_F(SymbolsTest, APitchlessSymbolIsNoNoteOfATuplet) {

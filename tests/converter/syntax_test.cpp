@@ -8,13 +8,8 @@ namespace {
 
 using reader_test::Header;
 using reader_test::message_of;
-using reader_test::read_body;
 
-class SyntaxTest : public testing::Test {
- protected:
-  void SetUp() override { reader_test::reset_run_state(); }
-  void TearDown() override { reader_test::reset_run_state(); }
-};
+class SyntaxTest : public reader_test::ReaderTest {};
 
 TEST(SyntaxTable, RowsAndEnvironmentsAsListed) {
   // A few entries read straight off the rows.
@@ -103,14 +98,14 @@ TEST_F(SyntaxTest, OpeningBarsCaptureTheNoteTokens) {
       {"GA|B8|c8 d8\n\n", 4, "GA|B8|c8 d8"},
   };
   for (const Case& c : cases) {
-    auto r = read_body(c.body, Header(), INDEX_OUTPUT, c.nbars);
+    auto r = read_body(c.body, Header(), OutputKind::kIndex, c.nbars);
     ASSERT_EQ(r.error, "") << c.body;
     EXPECT_EQ(r.bars, c.bars) << c.body << " mode " << c.nbars;
   }
 }
 
 TEST_F(SyntaxTest, IndexWithoutOpeningBarsReadsNoBody) {
-  auto r = read_body("A//2 ]\nB\n\n", Header(), INDEX_OUTPUT, 0);
+  auto r = read_body("A//2 ]\nB\n\n", Header(), OutputKind::kIndex, 0);
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.count, 1);
 }

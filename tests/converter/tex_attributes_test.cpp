@@ -6,7 +6,7 @@
 
 using tex_test::build;
 using tex_test::fatal_text;
-using tex_test::SymbolList;
+using tex_test::BuiltList;
 using tex_test::TexOutput;
 
 namespace {
@@ -51,8 +51,8 @@ TEST(DrawAttributes, GuitarChords) {
   };
   for (const Case& c : cases) {
     TexOutput out(1);
-    settings.gchords_above = static_cast<int16_t>(c.above);
-    draw_attributes(chord_note(c.pitch, c.chord), 'u', 'l', 'd', c.beam);
+    out.settings.gchords_above = static_cast<int16_t>(c.above);
+    draw_attributes(out.w, chord_note(c.pitch, c.chord), 'u', 'l', 'd', c.beam);
     EXPECT_EQ(out.text(), c.text) << c.chord;
   }
 }
@@ -74,7 +74,7 @@ TEST(DrawAttributes, Marks) {
     TexOutput out(0);
     Note n = note_at(c.pitch);
     n.attributes = c.attributes;
-    draw_attributes(n, c.ul, c.lu, c.ul == 'u' ? 'd' : 'u', c.beam);
+    draw_attributes(out.w, n, c.ul, c.lu, c.ul == 'u' ? 'd' : 'u', c.beam);
     EXPECT_EQ(out.text(), c.text) << c.attributes;
   }
 }
@@ -82,51 +82,51 @@ TEST(DrawAttributes, Marks) {
 TEST(DrawAttributes, SlursAndTiesUnderMusiXTeX) {
   TexOutput out(1);
   // A tie that ends where the next begins reuses its number.
-  tex.slur_level = 1;
+  out.w.slur_level = 1;
   Note tied = note_at(20);
   tied.end = "t";
   tied.start = "t";
-  draw_attributes(tied, 'u', 'l', 'd', -2);
+  draw_attributes(out.w, tied, 'u', 'l', 'd', -2);
   EXPECT_EQ(out.take(), "\\ttie0\\itied0{g}");
-  EXPECT_EQ(tex.slur_level, 1);
+  EXPECT_EQ(out.w.slur_level, 1);
   // A staccato note moves the slur clear of its dot.
   Note dotted = note_at(20);
   dotted.attributes = ".";
   dotted.start = "s";
-  draw_attributes(dotted, 'l', 'u', 'u', 1);
+  draw_attributes(out.w, dotted, 'l', 'u', 'u', 1);
   EXPECT_EQ(out.take(), "\\isluru1{i}\\upz g");
   dotted.start = "";
   dotted.end = "sb";
-  draw_attributes(dotted, 'u', 'l', 'd', -1);
+  draw_attributes(out.w, dotted, 'u', 'l', 'd', -1);
   EXPECT_EQ(out.take(), "\\tslur1{e}\\lpz g");
-  EXPECT_EQ(tex.slur_level, 1);
+  EXPECT_EQ(out.w.slur_level, 1);
   // A rest's slur is placed at G.
   Note rest = note_at(REST);
   rest.start = "s";
-  draw_slur(rest, 's', 'd', +1);
+  draw_slur(out.w, rest, 's', 'd', +1);
   EXPECT_EQ(out.take(), "\\islurd1{g}");
-  EXPECT_EQ(tex.slur_level, 2);
+  EXPECT_EQ(out.w.slur_level, 2);
 }
 
 TEST(DrawAttributes, TupletBracketIsASlur) {
   TexOutput out(1);
-  SymbolList body = build("( 20/4,ssp 21/4,t3 22/4,es )");
-  body2tex(body.count(), body.head());
+  BuiltList body = build("( 20/4,ssp 21/4,t3 22/4,es )");
+  body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(
       out.text(),
       "\\notes\\Ibu0gi2\\islurd0{g}\\qb0g"
       "\\zcharnote{p}{\\kern 1\\Internote\\sevenrm 3}\\qb0h\\tslur0{i}\\tbu0\\qb0i%\n");
-  EXPECT_EQ(tex.slur_level, 0);
+  EXPECT_EQ(out.w.slur_level, 0);
 }
 
 TEST(DrawAttributes, MusicTeXWritesNoSlurs) {
   TexOutput out(0);
-  SymbolList body = build("( 20/4,ss 21/4,st 22/4,est ) 20/8,aH +22/8,a.");
-  body2tex(body.count(), body.head());
+  BuiltList body = build("( 20/4,ss 21/4,st 22/4,est ) 20/8,aH +22/8,a.");
+  body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(),
             "\\notes\\Ibu0gi2\\qh0g\\qh0h\\tbu0\\qh0i%\n"
             "\\userHu{g}\\lpz i\\zq{i}\\qu g");
-  EXPECT_EQ(tex.slur_level, 0);
+  EXPECT_EQ(out.w.slur_level, 0);
 }
 
 TEST(DrawAttributes, UnknownMarks) {
@@ -134,11 +134,11 @@ TEST(DrawAttributes, UnknownMarks) {
     TexOutput out(musix);
     Note end = note_at(20);
     end.end = "bx";
-    EXPECT_EQ(fatal_text([&] { draw_attributes(end, 'u', 'l', 'd', 0); }),
+    EXPECT_EQ(fatal_text([&] { draw_attributes(out.w, end, 'u', 'l', 'd', 0); }),
               "ERROR: end unrecognised\n");
     Note start = note_at(20);
     start.start = "pub";
-    EXPECT_EQ(fatal_text([&] { draw_attributes(start, 'u', 'l', 'd', 0); }),
+    EXPECT_EQ(fatal_text([&] { draw_attributes(out.w, start, 'u', 'l', 'd', 0); }),
               "ERROR: start unrecognised\n");
   }
 }

@@ -5,7 +5,7 @@
 #include "tests/converter/tex_helpers.h"
 
 using tex_test::build;
-using tex_test::SymbolList;
+using tex_test::BuiltList;
 using tex_test::TexOutput;
 
 namespace {
@@ -22,12 +22,12 @@ struct BarCase {
 void check_bars(const std::vector<BarCase>& cases) {
   for (const BarCase& c : cases) {
     TexOutput out(c.musix);
-    settings.old_repeats = static_cast<int16_t>(c.old_repeats);
-    tex.in_tune = 1;
-    tex.in_bar = 1;
-    SymbolList body = build(c.body);
+    out.settings.old_repeats = static_cast<int16_t>(c.old_repeats);
+    out.w.in_tune = 1;
+    out.w.in_bar = 1;
+    BuiltList body = build(c.body);
     if (c.justification) body.at(1)->justify = 1;
-    body2tex(body.count(), body.head());
+    body2tex(out.w, body.count(), body.head());
     EXPECT_EQ(out.text(), c.text)
         << c.musix << c.justification << c.old_repeats << ": " << c.body;
   }
@@ -120,35 +120,35 @@ TEST(Bar2Tex, OldStyleEndings) {
 
 TEST(Bar2Tex, ResetsTheBar) {
   TexOutput out(1);
-  key_state.treble = 2;
-  tex.old_beam = {1, -1};
-  tex.in_notes = 1;
-  tex.in_tune = 1;
-  tex.stave = 1;
-  tex.bar_no = 4;
-  SymbolList body = build("| ( 20/4 24/4 )");
-  body2tex(body.count(), body.head());
+  out.w.staves.treble = 2;
+  out.w.old_beam = {1, -1};
+  out.w.in_notes = 1;
+  out.w.in_tune = 1;
+  out.w.stave = 1;
+  out.w.bar_no = 4;
+  BuiltList body = build("| ( 20/4 24/4 )");
+  body2tex(out.w, body.count(), body.head());
   // The balanced group after the bar line gets stems up.
   EXPECT_EQ(out.text(), "\\enotes%\n\\bar% no 5\n\\notes\\Ibu0gk1\\qb0g\\tbu0\\qb0k%\n");
-  EXPECT_EQ(tex.old_beam, (std::vector<int16_t>{0, 0}));
-  EXPECT_EQ(tex.stave, 0);
-  EXPECT_EQ(tex.in_bar, 1);
-  EXPECT_EQ(tex.change_context, 0);
-  EXPECT_EQ(tex.change_signature, 0);
+  EXPECT_EQ(out.w.old_beam, (std::vector<int16_t>{0, 0}));
+  EXPECT_EQ(out.w.stave, 0);
+  EXPECT_EQ(out.w.in_bar, 1);
+  EXPECT_EQ(out.w.change_context, 0);
+  EXPECT_EQ(out.w.change_signature, 0);
 }
 
 TEST(Bar2Tex, StartsAPendingPiece) {
   TexOutput out(0);
-  tex.new_tune = 1;
-  SymbolList body = build("|:");
-  body2tex(body.count(), body.head());
+  out.w.new_tune = 1;
+  BuiltList body = build("|:");
+  body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(), "\\debutmorceau%\n\\setleftrepeat%\n\\barre% no 1\n");
-  EXPECT_EQ(tex.in_tune, 1);
+  EXPECT_EQ(out.w.in_tune, 1);
 }
 
 TEST(DrawOldRepeat, Number) {
   TexOutput out(0);
-  draw_old_repeat(2);
+  draw_old_repeat(out.w, 2);
   EXPECT_EQ(out.text(), "\\rpt{2}");
 }
 

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "converter/music/length.h"
 #include "converter/tex/beam.h"
 #include "converter/tex/tune.h"
 #include "tests/converter/tex_helpers.h"
 
 using tex_test::build;
 using tex_test::fatal_text;
-using tex_test::SymbolList;
+using tex_test::BuiltList;
 using tex_test::TexOutput;
 
 namespace {
@@ -27,8 +28,8 @@ struct GroupCase {
 void check_cases(const std::vector<GroupCase>& cases) {
   for (const GroupCase& c : cases) {
     TexOutput out(c.musix);
-    SymbolList body = build(c.body);
-    body2tex(body.count(), body.head());
+    BuiltList body = build(c.body);
+    body2tex(out.w, body.count(), body.head());
     EXPECT_EQ(out.text(), c.text) << c.musix << ": " << c.body;
   }
 }
@@ -87,8 +88,8 @@ TEST(Beam2Tex, BeamGroups) {
 
 TEST(Beam2Tex, LongBeamLengthIsBraced) {
   TexOutput out(1);
-  SymbolList body = build("( 20/2 20/2 20/2 20/2 20/2 20/2 20/2 20/2 20/2 20/2 20/2 )");
-  body2tex(body.count(), body.head());
+  BuiltList body = build("( 20/2 20/2 20/2 20/2 20/2 20/2 20/2 20/2 20/2 20/2 20/2 )");
+  body2tex(out.w, body.count(), body.head());
   std::string expected = R"(\notes\Ibbu0gg{10})";
   for (int k = 0; k < 10; ++k) expected += R"(\qb0g)";
   expected += L(R"(\tbbu0\tbu0\qb0g%)");
@@ -142,8 +143,8 @@ TEST(Beam2Tex, GraceNotesAfterAChordWithDottedLaterNotes) {
   // «[f/2cC3/2]{cg}G»: the grace notes after the chord take their space from
   // the chord's first note, as the beam's extent does, so the beam fits.
   TexOutput out(1);
-  SymbolList body = build("( 26/2 +23/4 +16/6 g23/4 g27/4 20/4 )");
-  EXPECT_NO_THROW(body2tex(body.count(), body.head()));
+  BuiltList body = build("( 26/2 +23/4 +16/6 g23/4 g27/4 20/4 )");
+  EXPECT_NO_THROW(body2tex(out.w, body.count(), body.head()));
   EXPECT_NE(out.text().find("\\grace"), std::string::npos) << out.text();
 }
 
@@ -165,16 +166,16 @@ TEST(Beam2Tex, LineAndPieceEnds) {
   });
   // A key given at the line end is written before the break.
   TexOutput out(0);
-  SymbolList body = build("20/8,L K:D@2/0");
-  tex.in_bar = 1;
-  tex.in_tune = 1;
-  body2tex(body.count(), body.head());
+  BuiltList body = build("20/8,L K:D@2/0");
+  out.w.in_bar = 1;
+  out.w.in_tune = 1;
+  body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(), L(R"(\notes\qu g\enotes%)") + L(R"(\generalsignature{2}%)") +
                             L(R"(\changesignature%)") + L(R"(\hfil\zalaligne%)"));
-  EXPECT_EQ(tex.in_tune, 1);
-  SymbolList piece = build("z/8,P");
-  body2tex(piece.count(), piece.head());
-  EXPECT_EQ(tex.in_tune, 0);
+  EXPECT_EQ(out.w.in_tune, 1);
+  BuiltList piece = build("z/8,P");
+  body2tex(out.w, piece.count(), piece.head());
+  EXPECT_EQ(out.w.in_tune, 0);
 }
 
 TEST(Beam2Tex, MusicTeXTies) {
@@ -196,36 +197,36 @@ TEST(Beam2Tex, DirectionMemory) {
   // it on the stave; with none, stems go up.
   {
     TexOutput out(1);
-    tex.old_beam = {1};
-    SymbolList body = build("( 20/4 24/4 )");
-    body2tex(body.count(), body.head());
+    out.w.old_beam = {1};
+    BuiltList body = build("( 20/4 24/4 )");
+    body2tex(out.w, body.count(), body.head());
     EXPECT_EQ(out.text(), L(R"(\notes\Ibl0gk1\qb0g\tbl0\qb0k%)"));
   }
   {
     TexOutput out(0);
-    SymbolList body = build("( 20/4 24/4 )");
-    body2tex(body.count(), body.head());
+    BuiltList body = build("( 20/4 24/4 )");
+    body2tex(out.w, body.count(), body.head());
     EXPECT_EQ(out.text(), L(R"(\notes\Ibu0gk1\qh0g\tbu0\qh0k%)"));
   }
   // A bass stave balances its pitches around a lower middle line.
   {
     TexOutput out(1);
-    key_state.bass = 1;
-    key_state.treble = 1;
-    tex.old_beam.assign(2, 0);
-    SymbolList body = build("13/8 & 13/8");
-    body2tex(body.count(), body.head());
+    out.w.staves.bass = 1;
+    out.w.staves.treble = 1;
+    out.w.old_beam.assign(2, 0);
+    BuiltList body = build("13/8 & 13/8");
+    body2tex(out.w, body.count(), body.head());
     EXPECT_EQ(out.text(), R"(\notes\ql N&\qu N)");
-    EXPECT_EQ(tex.old_beam, (std::vector<int16_t>{1, -9}));
+    EXPECT_EQ(out.w.old_beam, (std::vector<int16_t>{1, -9}));
   }
 }
 
 TEST(Beam2Tex, PipeKeysTurnOrdinaryStemsDown) {
   TexOutput out(1);
-  tex.hp = 1;
-  SymbolList body = build("( 20/4 21/4 ) ( g20/2 g21/2 )");
-  tex.in_notes = 0;
-  body2tex(body.count(), body.head());
+  out.w.hp = 1;
+  BuiltList body = build("( 20/4 21/4 ) ( g20/2 g21/2 )");
+  out.w.in_notes = 0;
+  body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(), L(R"(\notes\Ibl0gh1\qb0g\tbl0\qb0h%)") + L(R"(\enotes%)") +
                             L(R"(\grace\Ibbu1gh1\qb1g\tbbu1\tbu1\qb1h\egrace%)") +
                             L("%"));
@@ -234,12 +235,12 @@ TEST(Beam2Tex, PipeKeysTurnOrdinaryStemsDown) {
 TEST(Beam2Tex, StavesBeyondTheStemMemory) {
   // "&" can reach a stave the key did not declare: it has no memory.
   TexOutput out(0);
-  tex.old_beam = {1};
-  tex.stave = 2;
-  SymbolList body = build("( 20/4 24/4,st ) 24/8");
-  body2tex(body.count(), body.head());
+  out.w.old_beam = {1};
+  out.w.stave = 2;
+  BuiltList body = build("( 20/4 24/4,st ) 24/8");
+  body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(), L(R"(\notes\Ibu0gk1\qh0g\tbu0\qh0k%)") + R"(\utiein{j}\ql k)");
-  EXPECT_EQ(tex.old_beam, (std::vector<int16_t>{1}));
+  EXPECT_EQ(out.w.old_beam, (std::vector<int16_t>{1}));
 }
 
 TEST(Beam2Tex, ComputedPlacesStayInsideTheLetters) {
@@ -254,9 +255,9 @@ TEST(Beam2Tex, ComputedPlacesStayInsideTheLetters) {
       {0, "( 40/4 41/4 )", L(R"(\notes\Ibl0zz1\qb0z\tbl0\qb0z%)")},
   });
   TexOutput out(0);
-  tex.hp = 1;
-  SymbolList body = build("3/8,t3 39/8,st");
-  body2tex(body.count(), body.head());
+  out.w.hp = 1;
+  BuiltList body = build("3/8,t3 39/8,st");
+  body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(), R"(\notes\zcharnote{A}{\sevenrm 3}\ql D\ql z\ltie{z})");
 }
 
@@ -272,24 +273,24 @@ TEST(Beam2Tex, Errors) {
   };
   for (const Case& c : cases) {
     TexOutput out(0);
-    SymbolList body = build(c.body);
-    EXPECT_EQ(fatal_text([&] { body2tex(body.count(), body.head()); }), c.error)
+    BuiltList body = build(c.body);
+    EXPECT_EQ(fatal_text([&] { body2tex(out.w, body.count(), body.head()); }), c.error)
         << c.body;
   }
   {
     // A chord note with no chord to join: the beam has no length.
     TexOutput out(0);
-    SymbolList body = build("( 20/4 +22/4 )");
+    BuiltList body = build("( 20/4 +22/4 )");
     body.at(1)->u.note.chord = 0;
-    EXPECT_EQ(fatal_text([&] { body2tex(body.count(), body.head()); }),
+    EXPECT_EQ(fatal_text([&] { body2tex(out.w, body.count(), body.head()); }),
               "ERROR: beam length is 0\n");
   }
   {
     // A chord count that runs past the group's count.
     TexOutput out(0);
-    SymbolList body = build("( 20/4 21/4 ) 22/4");
+    BuiltList body = build("( 20/4 21/4 ) 22/4");
     body.at(1)->u.note.chord = 1;
-    EXPECT_EQ(fatal_text([&] { body2tex(body.count(), body.head()); }), "ERROR: \n");
+    EXPECT_EQ(fatal_text([&] { body2tex(out.w, body.count(), body.head()); }), "ERROR: \n");
   }
 }
 

@@ -1,5 +1,5 @@
 // Helpers for the TeX writer's tests: symbol lists built from a compact
-// description, and the writer's output captured from a temporary file.
+// description, and a writer whose output is a string.
 //
 // A description is a list of tokens separated by blanks:
 //   PITCH/LENGTH   a note: pitch number (20 is the ABC note G), or z for a
@@ -22,25 +22,34 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <deque>
 #include <sstream>
 #include <string>
 
 #include "common/error.h"
-#include "converter/music/key.h"
-#include "converter/reader/input.h"
-#include "converter/reader/symbol.h"
-#include "converter/tex/output.h"
+#include "converter/tex/writer.h"
+#include "converter/tune/symbol.h"
+#include "converter/tune/tune.h"
 
 namespace tex_test {
 
-// A tune's symbol list; symbol 0 is the head, the bar line that stands for
-// the start of the tune.
-struct SymbolList {
-  std::deque<Symbol> symbols;
-  Symbol* head() { return &symbols.front(); }
-  Symbol* at(size_t k) { return &symbols.at(k); }
-  int count() const { return static_cast<int>(symbols.size()); }
+// A tune whose symbol list was built from a description; symbol 0 is the
+// head, the bar line that stands for the start of the tune.
+struct BuiltList {
+  Tune tune;
+  Symbol* head() const { return tune.symbols.first(); }
+  Symbol* at(size_t k) const {
+    return &tune.symbols.block(static_cast<int>(k / SYMBOLS_PER_BLOCK))[k % SYMBOLS_PER_BLOCK];
+  }
+  int count() const { return tune.symbols.size(); }
+  // Appends `s` as the next symbol, linked after the last one.
+  Symbol& add(const Symbol& s) {
+    Symbol* added = tune.symbols.append(s.type);
+    Symbol* prev = added->prev;
+    *added = s;
+    added->prev = prev;
+    added->next = nullptr;
+    return *added;
+  }
 };
 
 inline int16_t bar_type(const std::string& t) {
@@ -131,10 +140,9 @@ inline void parse_note(Symbol& s, std::string t) {
 }
 
 // Builds the list that `description` gives, after a head bar line.
-inline SymbolList build(const std::string& description) {
-  SymbolList list;
-  list.symbols.emplace_back();
-  list.symbols.back().type = BAR;
+inline BuiltList build(const std::string& description) {
+  BuiltList list;
+  list.tune.symbols.append(BAR);
   std::stringstream in(description);
   std::string token;
   size_t group_start = 0;  // index of the first symbol of an open group
@@ -143,12 +151,12 @@ inline SymbolList build(const std::string& description) {
   while (in >> token) {
     if (token == "(") {
       in_group = true;
-      group_start = list.symbols.size();
+      group_start = static_cast<size_t>(list.count());
       continue;
     }
     if (token == ")") {
-      list.symbols.at(group_start).u.note.n_notes =
-          static_cast<int16_t>(list.symbols.size() - group_start);
+      list.at(group_start)->u.note.n_notes =
+          static_cast<int16_t>(static_cast<size_t>(list.count()) - group_start);
       in_group = false;
       continue;
     }
@@ -185,11 +193,10 @@ inline SymbolList build(const std::string& description) {
       parse_note(s, body);
       apply_flags(s, flags);
     }
-    list.symbols.push_back(s);
-    size_t k = list.symbols.size() - 1;
-    Symbol& added = list.symbols.back();
+    Symbol& added = list.add(s);
+    size_t k = static_cast<size_t>(list.count() - 1);
     if (added.type == NOTE && added.u.note.type == CHORD_NOTE) {
-      Note& root = list.symbols.at(chord_root).u.note;
+      Note& root = list.at(chord_root)->u.note;
       root.chord = static_cast<int16_t>(root.chord + 1);
       if (!in_group) root.n_notes = static_cast<int16_t>(root.n_notes + 1);
     } else if (added.type == NOTE) {
@@ -197,56 +204,34 @@ inline SymbolList build(const std::string& description) {
       if (!in_group) added.u.note.n_notes = 1;
     }
   }
-  for (size_t k = 1; k < list.symbols.size(); ++k) {
-    list.symbols[k - 1].next = &list.symbols[k];
-    list.symbols[k].prev = &list.symbols[k - 1];
-  }
   return list;
 }
 
-// Captures what the writer writes, from a temporary file. Construction
-// puts the writer, the settings and the staves back to a fresh state: one
-// treble stave, package variant `musix`.
+// A TeX writer for package variant `musix` that writes into a string, with
+// settings of its own (all off) that a test may change; the staves are one
+// treble stave.
 class TexOutput {
  public:
-  explicit TexOutput(int musix) : file_(std::tmpfile()) {
-    reset_tex_writer();
-    tex.musix = static_cast<int16_t>(musix);
-    settings = Setting{};
-    key_state.bass = 0;
-    key_state.treble = 1;
-    tex.old_beam.assign(1, 0);
-    tex.Out.use(file_);
-  }
-  ~TexOutput() {
-    tex.Out.close();
-    std::fclose(file_);
+  explicit TexOutput(int musix) : w(static_cast<TexPackage>(musix), settings) {
+    w.old_beam.assign(1, 0);
   }
   TexOutput(const TexOutput&) = delete;
   TexOutput& operator=(const TexOutput&) = delete;
 
   // Everything written so far; the capture goes on.
-  std::string text() {
-    std::fflush(file_);
-    std::rewind(file_);
-    std::string out;
-    char buf[4096];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, file_)) > 0) out.append(buf, got);
-    std::fseek(file_, 0, SEEK_END);
-    return out;
-  }
+  std::string text() const { return w.text(); }
 
   // What was written since the last call of `take`.
   std::string take() {
-    std::string all = text();
-    std::string fresh = all.substr(taken_);
-    taken_ = all.size();
+    std::string fresh = w.text().substr(taken_);
+    taken_ = w.text().size();
     return fresh;
   }
 
+  Settings settings;
+  TexWriter w;
+
  private:
-  std::FILE* file_;
   size_t taken_ = 0;
 };
 

@@ -50,23 +50,21 @@ TEST(OpenTeX, PreambleAndEndingOfEachPackage) {
   };
   std::string name = temp_name("open_tex");
   for (const Case& c : cases) {
-    TexOutput reset(0);
-    settings.mine = static_cast<int16_t>(c.mine);
+    Settings settings;
+    settings.mine = c.mine;
     {
       // An existing file is replaced.
       std::ofstream old(name);
       old << "old contents\n";
     }
-    open_TeX(name, c.musix);
-    EXPECT_EQ(tex.musix, c.musix);
-    draw_text(nullptr, "\\vsize=20cm");
-    close_TeX();
+    TexWriter w(static_cast<TexPackage>(c.musix), settings);
+    w.open(name);
+    draw_text(w, nullptr, "\\vsize=20cm");
+    w.close();
     EXPECT_EQ(read_file(name), std::string(c.preamble) + "\\vsize=20cm%\n" + c.ending)
         << c.musix << c.mine;
   }
   std::remove(name.c_str());
-  settings = Setting{};
-  tex.musix = 0;
 }
 
 TEST(DrawText, ThreeModes) {
@@ -88,7 +86,7 @@ TEST(DrawText, ThreeModes) {
   };
   for (const Case& c : cases) {
     TexOutput out(0);
-    draw_text(c.type, c.string);
+    draw_text(out.w, c.type, c.string);
     EXPECT_EQ(out.text(), c.line) << c.string;
   }
 }
@@ -106,10 +104,10 @@ TEST(DrawText, UnescapedSpecialCharactersEndTheRun) {
   };
   for (const Case& c : cases) {
     TexOutput out(0);
-    draw_text("T", "First");
+    draw_text(out.w, "T", "First");
     std::string message = std::string("ERROR: unescaped special TeX character ") + c.bad +
                           " detected\n\tthis will cause TeX to choke\n";
-    EXPECT_EQ(fatal_text([&] { draw_text("N", c.string); }), message) << c.string;
+    EXPECT_EQ(fatal_text([&] { draw_text(out.w, "N", c.string); }), message) << c.string;
     // Nothing of the failing line is written; the earlier line stays.
     EXPECT_EQ(out.text(), "\\def\\Ttrue{Y}\\def\\Tstring{First}\n") << c.string;
   }
@@ -118,42 +116,42 @@ TEST(DrawText, UnescapedSpecialCharactersEndTheRun) {
 TEST(OpenTune, StartsAPieceAndClearsItsState) {
   for (int musix : {0, 1, 2}) {
     TexOutput out(musix);
-    tex.change_context = 1;
-    tex.change_signature = 1;
-    tex.bar_no = 7;
-    tex.new_tune = 1;
-    tex.stave = 2;
-    open_tune();
+    out.w.change_context = 1;
+    out.w.change_signature = 1;
+    out.w.bar_no = 7;
+    out.w.new_tune = 1;
+    out.w.stave = 2;
+    open_tune(out.w);
     EXPECT_EQ(out.text(), musix == 0 ? "\\debutmorceau%\n" : "\\startpiece%\n");
-    EXPECT_EQ(tex.change_context, 0);
-    EXPECT_EQ(tex.change_signature, 0);
-    EXPECT_EQ(tex.bar_no, 0);
-    EXPECT_EQ(tex.new_tune, 0);
-    EXPECT_EQ(tex.stave, 0);
-    EXPECT_EQ(tex.in_tune, 1);
+    EXPECT_EQ(out.w.change_context, 0);
+    EXPECT_EQ(out.w.change_signature, 0);
+    EXPECT_EQ(out.w.bar_no, 0);
+    EXPECT_EQ(out.w.new_tune, 0);
+    EXPECT_EQ(out.w.stave, 0);
+    EXPECT_EQ(out.w.in_tune, 1);
   }
 }
 
 TEST(NoteGroups, MacrosAndState) {
   TexOutput out(1);
-  draw_header();
-  open_music();
-  EXPECT_EQ(tex.in_notes, 1);
-  next_stave();
-  next_stave();
-  EXPECT_EQ(tex.stave, 2);
-  close_open();
-  EXPECT_EQ(tex.stave, 0);
-  EXPECT_EQ(tex.in_notes, 1);
-  close_music();
-  EXPECT_EQ(tex.in_notes, 0);
-  open_grace();
-  EXPECT_EQ(tex.in_notes, 1);
-  close_grace();
-  EXPECT_EQ(tex.in_notes, 0);
+  draw_header(out.w);
+  open_music(out.w);
+  EXPECT_EQ(out.w.in_notes, 1);
+  next_stave(out.w);
+  next_stave(out.w);
+  EXPECT_EQ(out.w.stave, 2);
+  close_open(out.w);
+  EXPECT_EQ(out.w.stave, 0);
+  EXPECT_EQ(out.w.in_notes, 1);
+  close_music(out.w);
+  EXPECT_EQ(out.w.in_notes, 0);
+  open_grace(out.w);
+  EXPECT_EQ(out.w.in_notes, 1);
+  close_grace(out.w);
+  EXPECT_EQ(out.w.in_notes, 0);
   // close_open leaves the flag as it finds it.
-  close_open();
-  EXPECT_EQ(tex.in_notes, 0);
+  close_open(out.w);
+  EXPECT_EQ(out.w.in_notes, 0);
   EXPECT_EQ(out.text(),
             "\\tune{\\header%\n"
             "\\notes&&\\enotes\\notes\\enotes%\n\\grace\\egrace%\n\\enotes\\notes");

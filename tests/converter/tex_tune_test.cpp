@@ -7,7 +7,7 @@
 
 using tex_test::build;
 using tex_test::fatal_text;
-using tex_test::SymbolList;
+using tex_test::BuiltList;
 using tex_test::TexOutput;
 
 namespace {
@@ -28,9 +28,14 @@ struct Header {
     meter.info2 = 4;
     tempo.info1 = 4;
   }
-  void write(SymbolList& body) {
-    tune2tex(titles, static_cast<int>(titles.size()), &entry, body.count(), body.head(),
-             &key, &meter, &tempo);
+  // Writes `body` with this header; the tune's staves are those the
+  // writer has.
+  void write(TexWriter& w, BuiltList& body) {
+    body.tune.key_field = key;
+    body.tune.meter_field = meter;
+    body.tune.tempo_field = tempo;
+    body.tune.staves = w.staves;
+    tune2tex(w, titles, static_cast<int>(titles.size()), entry, body.tune);
   }
 };
 
@@ -41,18 +46,18 @@ const char* const kExampleBody =
 
 TEST(Tune2Tex, CompleteTuneUnderMusicTeX) {
   TexOutput out(0);
-  SymbolList body = build(kExampleBody);
+  BuiltList body = build(kExampleBody);
   Header header;
-  header.write(body);
+  header.write(out.w, body);
   EXPECT_EQ(out.text(), std::string(example_tune::kHeaderTexts) + example_tune::kMusicTeX);
 }
 
 TEST(Tune2Tex, CompleteTuneUnderMusiXTeX) {
   for (int musix : {1, 2}) {
     TexOutput out(musix);
-    SymbolList body = build(kExampleBody);
+    BuiltList body = build(kExampleBody);
     Header header;
-    header.write(body);
+    header.write(out.w, body);
     EXPECT_EQ(out.text(), std::string(example_tune::kHeaderTexts) + example_tune::kMusiXTeX)
         << musix;
   }
@@ -62,12 +67,12 @@ TEST(Tune2Tex, SeveralTunesInOneProcess) {
   // The writer's per-tune state is reset by tune2tex and end_tune; a second
   // tune written after the first comes out the same.
   TexOutput out(1);
-  SymbolList first = build(kExampleBody);
+  BuiltList first = build(kExampleBody);
   Header header;
-  header.write(first);
+  header.write(out.w, first);
   std::string once = out.take();
-  SymbolList second = build(kExampleBody);
-  header.write(second);
+  BuiltList second = build(kExampleBody);
+  header.write(out.w, second);
   EXPECT_EQ(out.take(), once);
 }
 
@@ -84,10 +89,10 @@ TEST(Tune2Tex, OtherTitles) {
   };
   for (const Case& c : cases) {
     TexOutput out(1);
-    SymbolList body = build("");
+    BuiltList body = build("");
     Header header;
     header.titles = c.titles;
-    header.write(body);
+    header.write(out.w, body);
     std::string text = out.text();
     EXPECT_NE(text.find("\\def\\Ntrue{N}\n" + c.lines + "\\def\\Ptrue{N}\n"),
               std::string::npos)
@@ -98,11 +103,11 @@ TEST(Tune2Tex, OtherTitles) {
 TEST(Tune2Tex, BagpipeKeys) {
   {
     TexOutput out(1);
-    SymbolList body = build("20/8,P");
+    BuiltList body = build("20/8,P");
     Header header;
     header.key.info1 = 2;
     header.key.info2 = 1;  // K:Hp
-    header.write(body);
+    header.write(out.w, body);
     std::string text = out.text();
     EXPECT_NE(text.find("\\generalsignature{2}%\n\\beginHp\n"), std::string::npos)
         << text;
@@ -113,15 +118,15 @@ TEST(Tune2Tex, BagpipeKeys) {
   }
   {
     TexOutput out(1);
-    SymbolList body = build("");
+    BuiltList body = build("");
     Header header;
     header.key.info1 = 3;
     header.key.info2 = 2;  // K:HP
-    header.write(body);
+    header.write(out.w, body);
     std::string text = out.text();
     EXPECT_NE(text.find("\\generalsignature{0}%\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("Hp"), std::string::npos) << text;
-    EXPECT_EQ(tex.hp, 2);
+    EXPECT_EQ(out.w.hp, 2);
   }
 }
 
@@ -139,9 +144,9 @@ TEST(Staves, CountsAndClefs) {
   };
   for (const Case& c : cases) {
     TexOutput out(c.musix);
-    key_state.bass = static_cast<int16_t>(c.bass);
-    key_state.treble = static_cast<int16_t>(c.treble);
-    staves();
+    out.w.staves.bass = static_cast<int16_t>(c.bass);
+    out.w.staves.treble = static_cast<int16_t>(c.treble);
+    draw_staves(out.w);
     EXPECT_EQ(out.text(), c.lines) << c.musix << c.bass << c.treble;
   }
 }
@@ -160,10 +165,10 @@ TEST(DrawMeterNew, Meters) {
     Field meter;
     meter.info1 = static_cast<int16_t>(c.info1);
     meter.info2 = static_cast<int16_t>(c.info2);
-    tex.new_tune = 1;
-    draw_meter_new(&meter);
+    out.w.new_tune = 1;
+    draw_meter_new(out.w, &meter);
     EXPECT_EQ(out.text(), c.line);
-    EXPECT_EQ(tex.change_context, 0);
+    EXPECT_EQ(out.w.change_context, 0);
   }
   // Inside a piece the next bar changes the context; inside a notes group
   // the bare meter is written.
@@ -171,12 +176,12 @@ TEST(DrawMeterNew, Meters) {
   Field meter;
   meter.info1 = 3;
   meter.info2 = 4;
-  draw_meter_new(&meter);
-  EXPECT_EQ(tex.change_context, 1);
-  tex.change_context = 0;
-  tex.in_notes = 1;
-  draw_meter_new(&meter);
-  EXPECT_EQ(tex.change_context, 0);
+  draw_meter_new(out.w, &meter);
+  EXPECT_EQ(out.w.change_context, 1);
+  out.w.change_context = 0;
+  out.w.in_notes = 1;
+  draw_meter_new(out.w, &meter);
+  EXPECT_EQ(out.w.change_context, 0);
   EXPECT_EQ(out.text(), "\\generalmeter{\\meterfrac{3}{4}}%\n\\meterfrac{3}{4}%\n");
 }
 
@@ -200,9 +205,9 @@ TEST(DrawSize, Spacing) {
   };
   for (const Case& c : cases) {
     TexOutput out(c.musix);
-    settings.mine = static_cast<int16_t>(c.mine);
-    tex.new_tune = static_cast<int16_t>(c.new_tune);
-    draw_size(c.size);
+    out.settings.mine = static_cast<int16_t>(c.mine);
+    out.w.new_tune = static_cast<int16_t>(c.new_tune);
+    draw_size(out.w, c.size);
     EXPECT_EQ(out.text(), c.line) << c.musix << " [" << c.size << "]";
   }
 }
@@ -230,14 +235,14 @@ TEST(DrawTempo, BeatAndBeatsPerMinute) {
   };
   for (const Case& c : cases) {
     TexOutput out(1);
-    tex.tempo_length = static_cast<int16_t>(c.old_length);
-    tex.bpm = static_cast<int16_t>(c.old_bpm);
+    out.w.tempo_length = static_cast<int16_t>(c.old_length);
+    out.w.bpm = static_cast<int16_t>(c.old_bpm);
     Field tempo;
     tempo.string = c.field;
     tempo.info1 = static_cast<int16_t>(c.info1);
-    draw_tempo(&tempo);
-    EXPECT_EQ(tex.tempo_length, c.tempo_length) << c.field;
-    EXPECT_EQ(tex.bpm, c.bpm) << c.field;
+    draw_tempo(out.w, &tempo);
+    EXPECT_EQ(out.w.tempo_length, c.tempo_length) << c.field;
+    EXPECT_EQ(out.w.bpm, c.bpm) << c.field;
     EXPECT_EQ(out.text(), "\\notes\\Uptext{\\metron{\\" + std::string(c.beat) + "}{" +
                               std::to_string(c.bpm) + "}}\\enotes%\n")
         << c.field;
@@ -246,12 +251,12 @@ TEST(DrawTempo, BeatAndBeatsPerMinute) {
 
 TEST(DrawTempo, StartsThePieceAndClosesTheNotesGroup) {
   TexOutput out(0);
-  tex.new_tune = 1;
+  out.w.new_tune = 1;
   Field tempo;
   tempo.string = "Q:1/4=120";
-  draw_tempo(&tempo);
-  tex.in_notes = 1;
-  draw_tempo(&tempo);
+  draw_tempo(out.w, &tempo);
+  out.w.in_notes = 1;
+  draw_tempo(out.w, &tempo);
   EXPECT_EQ(out.text(),
             "\\debutmorceau%\n"
             "\\notes\\Uptext{\\metron{\\qu}{120}}\\enotes%\n"
@@ -263,12 +268,12 @@ TEST(DrawTempo, MalformedTempos) {
   for (const char* text : {"Q:1/10=60", "Q:1/0=60", "Q:1/4 120", "Q:1/4=x", "Q:C2", "Q:x",
                            "Q:1/", "Q:", "Q:C0=C"}) {
     TexOutput out(1);
-    tex.bpm = 100;
-    tex.tempo_length = 8;
+    out.w.bpm = 100;
+    out.w.tempo_length = 8;
     Field tempo;
     tempo.string = text;
     tempo.info1 = 4;
-    EXPECT_EQ(fatal_text([&] { draw_tempo(&tempo); }), "ERROR: in Q field\n") << text;
+    EXPECT_EQ(fatal_text([&] { draw_tempo(out.w, &tempo); }), "ERROR: in Q field\n") << text;
   }
 }
 
@@ -290,13 +295,13 @@ TEST(Fields2Tex, BodyFields) {
     TexOutput out(1);
     Field f;
     f.string = c.field;
-    fields2tex(&f);
+    fields2tex(out.w, &f);
     EXPECT_EQ(out.text(), c.text) << c.field;
   }
   TexOutput out(1);
   Field f;
   f.string = "X:2";
-  EXPECT_EQ(fatal_text([&] { fields2tex(&f); }), "ERROR: \n");
+  EXPECT_EQ(fatal_text([&] { fields2tex(out.w, &f); }), "ERROR: \n");
 }
 
 TEST(Key2Tex, WhereTheKeyFieldIsMet) {
@@ -317,22 +322,22 @@ TEST(Key2Tex, WhereTheKeyFieldIsMet) {
   };
   for (const Case& c : cases) {
     TexOutput out(1);
-    key_state.bass = 1;
-    key_state.treble = 2;
-    tex.old_beam = {1, -1};
-    tex.hp = 7;
-    tex.new_tune = static_cast<int16_t>(c.new_tune);
-    tex.in_bar = static_cast<int16_t>(c.in_bar);
+    out.w.staves.bass = 1;
+    out.w.staves.treble = 2;
+    out.w.old_beam = {1, -1};
+    out.w.hp = 7;
+    out.w.new_tune = static_cast<int16_t>(c.new_tune);
+    out.w.in_bar = static_cast<int16_t>(c.in_bar);
     Field f;
     f.string = "K:X";
     f.info1 = static_cast<int16_t>(c.info1);
     f.info2 = static_cast<int16_t>(c.info2);
-    fields2tex(&f);
+    fields2tex(out.w, &f);
     EXPECT_EQ(out.text(), c.text) << c.info1 << "/" << c.info2;
-    EXPECT_EQ(tex.change_signature, c.change_signature) << c.info1;
-    EXPECT_EQ(tex.hp, c.new_tune ? c.hp : 7) << c.info1;
+    EXPECT_EQ(out.w.change_signature, c.change_signature) << c.info1;
+    EXPECT_EQ(out.w.hp, c.new_tune ? c.hp : 7) << c.info1;
     // Every key field resets the stem memory of all staves.
-    EXPECT_EQ(tex.old_beam, (std::vector<int16_t>{0, 0, 0})) << c.info1;
+    EXPECT_EQ(out.w.old_beam, (std::vector<int16_t>{0, 0, 0})) << c.info1;
   }
 }
 
@@ -342,45 +347,45 @@ TEST(Fields2Tex, WrittenFieldsAndPendingPieces) {
   Field done;
   done.string = "M:3/4";
   done.string[0] = '\0';
-  fields2tex(&done);
+  fields2tex(out.w, &done);
   EXPECT_EQ(out.take(), "");
   // A part label, a user command and a tempo start a pending piece; a TeX
   // line does not, and closes the notes group.
-  tex.new_tune = 1;
-  tex.in_notes = 1;
+  out.w.new_tune = 1;
+  out.w.in_notes = 1;
   Field tex_line;
   tex_line.string = "\\kern2pt";
-  fields2tex(&tex_line);
+  fields2tex(out.w, &tex_line);
   EXPECT_EQ(out.take(), "\\enotes%\n\\kern2pt%\n");
   Field part;
   part.string = "P:A";
-  fields2tex(&part);
+  fields2tex(out.w, &part);
   EXPECT_EQ(out.take(), "\\startpiece%\n\\Pline{A}%\n");
-  tex.new_tune = 1;
-  tex.in_notes = 1;
-  draw_usercmd("HJ");
+  out.w.new_tune = 1;
+  out.w.in_notes = 1;
+  draw_usercmd(out.w, "HJ");
   EXPECT_EQ(out.take(), "\\startpiece%\n\\enotes%\n\\userH\\userJ");
   // A meter in the body of a piece makes the next bar a change of context.
   Field meter;
   meter.string = "M:6/8";
   meter.info1 = 6;
   meter.info2 = 8;
-  fields2tex(&meter);
+  fields2tex(out.w, &meter);
   EXPECT_EQ(out.take(), "\\generalmeter{\\meterfrac{6}{8}}%\n");
-  EXPECT_EQ(tex.change_context, 1);
+  EXPECT_EQ(out.w.change_context, 1);
   Field tempo;
   tempo.string = "Q:1/2=60";
   tempo.info1 = 4;
-  tex.new_tune = 1;
-  fields2tex(&tempo);
+  out.w.new_tune = 1;
+  fields2tex(out.w, &tempo);
   EXPECT_EQ(out.take(), "\\startpiece%\n\\notes\\Uptext{\\metron{\\hu}{60}}\\enotes%\n");
 }
 
 TEST(Fields2Tex, TitleFieldStartsANewPiece) {
   TexOutput out(0);
-  SymbolList body = build("20/8,P T:Part_two 21/8");
-  tex.in_tune = 1;
-  body2tex(body.count(), body.head());
+  BuiltList body = build("20/8,P T:Part_two 21/8");
+  out.w.in_tune = 1;
+  body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(),
             "\\notes\\qu g\\enotes%\n"
             "\\hfil\\zsuspmorceau%\n"
@@ -391,10 +396,10 @@ TEST(Fields2Tex, TitleFieldStartsANewPiece) {
 
 TEST(Body2Tex, ScannedFieldIsWrittenOnce) {
   TexOutput out(1);
-  SymbolList body = build("20/8 | M:3/4@3/4 21/8");
-  tex.in_tune = 1;
-  tex.in_bar = 1;
-  body2tex(body.count(), body.head());
+  BuiltList body = build("20/8 | M:3/4@3/4 21/8");
+  out.w.in_tune = 1;
+  out.w.in_bar = 1;
+  body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(),
             "\\notes\\qu g\\enotes%\n"
             "\\generalmeter{\\meterfrac{3}{4}}%\n"
@@ -404,8 +409,8 @@ TEST(Body2Tex, ScannedFieldIsWrittenOnce) {
 
 TEST(Body2Tex, UserCommandsAndLoneGuitarChords) {
   TexOutput out(1);
-  SymbolList body = build("20/8 x,gAm 21/8 x,aHJ 22/8 \\kern1pt 23/8");
-  body2tex(body.count(), body.head());
+  BuiltList body = build("20/8 x,gAm 21/8 x,aHJ 22/8 \\kern1pt 23/8");
+  body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(),
             "\\notes\\qu g\\enotes%\n"
             "\\notes\\qu h\\enotes%\n"
@@ -417,59 +422,59 @@ TEST(Body2Tex, UserCommandsAndLoneGuitarChords) {
 
 TEST(Body2Tex, StaveChanges) {
   TexOutput out(1);
-  key_state.treble = 2;
-  tex.old_beam.assign(2, 0);
-  SymbolList body = build("20/8 & 22/8 && 21/8");
-  body2tex(body.count(), body.head());
+  out.w.staves.treble = 2;
+  out.w.old_beam.assign(2, 0);
+  BuiltList body = build("20/8 & 22/8 && 21/8");
+  body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(), "\\notes\\qu g&\\qu i\\enotes\\notes\\qu h");
-  EXPECT_EQ(tex.stave, 0);
+  EXPECT_EQ(out.w.stave, 0);
 }
 
 TEST(Body2Tex, InconsistentSymbolsEndTheRun) {
   TexOutput out(1);
-  SymbolList level = build("&");
+  BuiltList level = build("&");
   level.at(1)->u.misc.level = 3;
-  EXPECT_EQ(fatal_text([&] { body2tex(level.count(), level.head()); }), "ERROR: \n");
-  SymbolList kind = build("20/8");
+  EXPECT_EQ(fatal_text([&] { body2tex(out.w, level.count(), level.head()); }), "ERROR: \n");
+  BuiltList kind = build("20/8");
   kind.at(1)->type = 5;
-  EXPECT_EQ(fatal_text([&] { body2tex(kind.count(), kind.head()); }), "ERROR: \n");
+  EXPECT_EQ(fatal_text([&] { body2tex(out.w, kind.count(), kind.head()); }), "ERROR: \n");
   // A note symbol that opens no group would hold the walk in place.
-  SymbolList empty_group = build("20/8");
+  BuiltList empty_group = build("20/8");
   empty_group.at(1)->u.note.n_notes = 0;
-  EXPECT_EQ(fatal_text([&] { body2tex(empty_group.count(), empty_group.head()); }),
+  EXPECT_EQ(fatal_text([&] { body2tex(out.w, empty_group.count(), empty_group.head()); }),
             "ERROR: \n");
 }
 
 TEST(EndTune, ClosesAnOpenNotesGroupFirst) {
   {
     TexOutput out(1);
-    tex.in_tune = 1;
-    tex.in_notes = 1;
-    end_tune();
+    out.w.in_tune = 1;
+    out.w.in_notes = 1;
+    end_tune(out.w);
     EXPECT_EQ(out.text(), "\\enotes%\n\\zstoppiece%\n}%\n\n");
-    EXPECT_EQ(tex.in_notes, 0);
+    EXPECT_EQ(out.w.in_notes, 0);
   }
   {
     TexOutput out(0);
-    tex.in_notes = 1;
-    end_tune();
+    out.w.in_notes = 1;
+    end_tune(out.w);
     EXPECT_EQ(out.text(), "\\enotes%\n}%\n\n");
   }
   {
     TexOutput out(0);
-    tex.in_tune = 1;
-    end_tune();
+    out.w.in_tune = 1;
+    end_tune(out.w);
     EXPECT_EQ(out.text(), "\\zsuspmorceau%\n}%\n\n");
-    EXPECT_TRUE(tex.old_beam.empty());
+    EXPECT_TRUE(out.w.old_beam.empty());
   }
 }
 
 TEST(EndTune, TuneEndingOnAnOldStyleEnding) {
   TexOutput out(1);
-  SymbolList body = build("20/8 :|2,P");
+  BuiltList body = build("20/8 :|2,P");
   Header header;
-  settings.old_repeats = 1;
-  header.write(body);
+  out.settings.old_repeats = 1;
+  header.write(out.w, body);
   std::string text = out.text();
   EXPECT_NE(text.find("\\setrightrepeat%\n"
                       "\\stoppiece% bar no 1\n"
@@ -478,8 +483,8 @@ TEST(EndTune, TuneEndingOnAnOldStyleEnding) {
             std::string::npos)
       << text;
   // The next tune's header meter gets its general-meter macro again.
-  SymbolList next = build("");
-  header.write(next);
+  BuiltList next = build("");
+  header.write(out.w, next);
   EXPECT_NE(out.text().find("\\generalmeter{\\meterfrac{2}{4}}%\n", text.size()),
             std::string::npos);
 }
@@ -487,9 +492,9 @@ TEST(EndTune, TuneEndingOnAnOldStyleEnding) {
 TEST(Tune2Tex, TuneEndingOnARest) {
   // The rest stops the piece itself; nothing is left open for end_tune.
   TexOutput out(0);
-  SymbolList body = build("20/8 z/8,P");
+  BuiltList body = build("20/8 z/8,P");
   Header header;
-  header.write(body);
+  header.write(out.w, body);
   std::string text = out.text();
   EXPECT_NE(text.find("\\debutmorceau%\n"
                       "\\notes\\qu g\\qp\\enotes%\n"
@@ -497,17 +502,17 @@ TEST(Tune2Tex, TuneEndingOnARest) {
                       "}%\n\n"),
             std::string::npos)
       << text;
-  EXPECT_EQ(tex.in_notes, 0);
-  EXPECT_EQ(tex.in_tune, 0);
+  EXPECT_EQ(out.w.in_notes, 0);
+  EXPECT_EQ(out.w.in_tune, 0);
 }
 
 TEST(Tune2Tex, TempoStartsThePiece) {
   TexOutput out(1);
-  SymbolList body = build("");
+  BuiltList body = build("");
   Header header;
   header.entry.field('Q') = "1/4=120";
   header.tempo.string = "Q:1/4=120";
-  header.write(body);
+  header.write(out.w, body);
   std::string text = out.text();
   EXPECT_NE(text.find("\\generalmeter{\\meterfrac{2}{4}}%\n"
                       "\\startpiece%\n"

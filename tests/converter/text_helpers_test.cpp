@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "common/error.h"
 #include "converter/driver/index_output.h"
 #include "converter/driver/text.h"
 #include "converter/music/transpose.h"
-#include "converter/reader/input.h"
+#include "converter/tune/abc_text.h"
 
 TEST(Strip, CutsCommentBlanksAndNewline) {
   struct Case {
@@ -69,9 +70,9 @@ TEST(Interval, TableOfIntervals) {
       {"_2", -1, -2}, {"_4", -3, 1}, {"_5", -4, -1}, {"_8", -7, 0},
   };
   for (const Case& c : cases) {
-    interval(c.text);
-    EXPECT_EQ(trans_state.offset, c.offset) << c.text;
-    EXPECT_EQ(trans_state.transpose, c.transpose) << c.text;
+    Transposition t = interval(c.text);
+    EXPECT_EQ(t.offset, c.offset) << c.text;
+    EXPECT_EQ(t.transpose, c.transpose) << c.text;
   }
   for (const char* bad : {"^3", "^6", "^7", "^1", "^9", "^"}) {
     EXPECT_THROW(interval(bad), FatalError) << bad;

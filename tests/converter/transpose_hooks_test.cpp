@@ -9,9 +9,8 @@ namespace {
 
 using reader_test::Header;
 using reader_test::message_of;
-using reader_test::read_body;
 
-class TransposeHooksTest : public reader_test::TransposedOutputTest {};
+class TransposeHooksTest : public reader_test::ReaderTest {};
 
 TEST_F(TransposeHooksTest, AccidentalsUpAndDownATone) {
   struct Case {
@@ -26,7 +25,7 @@ TEST_F(TransposeHooksTest, AccidentalsUpAndDownATone) {
       {"f", 2, 1, "g"},
   };
   for (const Case& c : cases) {
-    std::string out = transposed(std::string(c.note) + "|\n\n", c.transpose, c.offset,
+    std::string out = transposed_text(std::string(c.note) + "|\n\n", c.transpose, c.offset,
                                  Header{.K = "C"});
     // The key line (without a newline: the header's comment is empty),
     // then the body.
@@ -34,19 +33,19 @@ TEST_F(TransposeHooksTest, AccidentalsUpAndDownATone) {
     EXPECT_EQ(body, std::string(c.written) + "|\n\n") << c.note;
   }
   reader_test::ReadResult r;
-  transposed("^^e|\n\n", 2, 1, Header(), &r);
+  transposed_text("^^e|\n\n", 2, 1, Header(), &r);
   EXPECT_EQ(r.error, "ERROR: transpose - too many sharps\n");
-  transposed("__c|\n\n", -2, -1, Header(), &r);
+  transposed_text("__c|\n\n", -2, -1, Header(), &r);
   EXPECT_EQ(r.error, "ERROR: transpose - too many flats\n");
 }
 
 TEST_F(TransposeHooksTest, KeyFieldsAreRewritten) {
   reader_test::ReadResult r;
   std::string out =
-      transposed("A|\nK:G  % new key\nB|\n\n", 2, 1, Header{.K = "Am ^g"}, &r);
+      transposed_text("A|\nK:G  % new key\nB|\n\n", 2, 1, Header{.K = "Am ^g"}, &r);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(out, "K:Bm ^aB|\nK:A  % new key\nc|\n\n");
-  EXPECT_EQ(r.fields.key_field.info1, 2);
+  EXPECT_EQ(r.key_field().info1, 2);
   EXPECT_EQ(key_state.global_accidentals[0], NO_ACCIDENTAL);  // the body's K:G cleared it
 }
 
@@ -54,7 +53,7 @@ TEST_F(TransposeHooksTest, EveryOtherElementIsCopied) {
   reader_test::ReadResult r;
   // Up a fourth.
   std::string out =
-      transposed("T:Part\n|:A2 B>c (3def z2 g-| g [C/E/] {g}c' ~b,:|  % end\n\n", -1, 3,
+      transposed_text("T:Part\n|:A2 B>c (3def z2 g-| g [C/E/] {g}c' ~b,:|  % end\n\n", -1, 3,
                  Header{.M = "C"}, &r);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(out, "K:FT:Part\n|:d2 e>f (3gab z2 c'-| c' [F/A/] {c'}f' ~e:|  % end\n\n");
@@ -62,7 +61,7 @@ TEST_F(TransposeHooksTest, EveryOtherElementIsCopied) {
 
 TEST_F(TransposeHooksTest, GuitarChordRoots) {
   reader_test::ReadResult r;
-  std::string out = transposed("\"(G7)\"A \"Bbm\"B \"F#\"c|\n\n", 2, 1, Header(), &r);
+  std::string out = transposed_text("\"(G7)\"A \"Bbm\"B \"F#\"c|\n\n", 2, 1, Header(), &r);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(out, "K:D\"(A7)\"B \"Cm\"c \"G#\"d|\n\n");
   auto n = r.notes();
@@ -73,14 +72,14 @@ TEST_F(TransposeHooksTest, GuitarChordRoots) {
 
 TEST_F(TransposeHooksTest, KeysWithoutANameAreRefused) {
   reader_test::ReadResult r;
-  transposed("A|\n\n", -2, -1, Header{.K = "Fb"}, &r);
+  transposed_text("A|\n\n", -2, -1, Header{.K = "Fb"}, &r);
   EXPECT_EQ(message_of(r.error), "transposed key out of range");
-  transposed("\"B#\"A|\n\n", 2, 1, Header(), &r);
+  transposed_text("\"B#\"A|\n\n", 2, 1, Header(), &r);
   EXPECT_EQ(message_of(r.error), "transposed key out of range");
 }
 
 TEST_F(TransposeHooksTest, TheLastNoteIsWrittenAtTheEndOfTheInput) {
-  std::string out = transposed("AB", 2, 1);
+  std::string out = transposed_text("AB", 2, 1);
   EXPECT_EQ(out, "K:DBc");
 }
 

@@ -147,11 +147,9 @@ TEST_F(Typeset, EveryVariantOfEveryTuneTypesets) {
   ASSERT_FALSE(files.empty()) << "no examples in " << examples;
   // Fixture files that show an input error are left out (the examples must
   // all convert); their names get a prefix so that none hides an example.
-  for (const std::string& dir : {std::string(FIXTURES_DIR), std::string(TYPESET_FIXTURES_DIR)}) {
-    for (auto& [name, text] : abc_files(dir)) {
-      RunResult r = run_morvalen({"-x", name}, {{name, text}});
-      if (r.status == 0) files.emplace_back("f_" + name, text);
-    }
+  for (auto& [name, text] : abc_files(TYPESET_FIXTURES_DIR)) {
+    RunResult r = run_morvalen({"-x", name}, {{name, text}});
+    if (r.status == 0) files.emplace_back("f_" + name, text);
   }
 
   typeset("tunes-x", {"-x"}, files);

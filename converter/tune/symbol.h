@@ -10,11 +10,7 @@
 #include <cstdint>
 #include <string>
 
-// A fraction; bar totals and tuplet fractions are kept reduced.
-struct frac {
-  int16_t n = 0;  // numerator
-  int16_t d = 0;  // denominator
-};
+#include "converter/tune/fraction.h"
 
 // Symbol kinds.
 constexpr int16_t BAR = 1;
@@ -35,6 +31,16 @@ constexpr int16_t CHORD_NOTE = -1;  // second and later notes of a chord
 // ABC note "C" is 16.
 constexpr int16_t REST = -1;
 constexpr int16_t NO_PITCH = 0;
+
+// The staff position of a note letter as written ("C" to "B", "c" to "b"),
+// before octave marks and transposition; 0 for any other character.
+constexpr int16_t letter_pitch(char c) {
+  if (c >= 'C' && c <= 'G') return static_cast<int16_t>(16 + (c - 'C'));
+  if (c >= 'A' && c <= 'B') return static_cast<int16_t>(21 + (c - 'A'));
+  if (c >= 'c' && c <= 'g') return static_cast<int16_t>(23 + (c - 'c'));
+  if (c >= 'a' && c <= 'b') return static_cast<int16_t>(28 + (c - 'a'));
+  return 0;
+}
 
 // The ABC spelling of each staff position; positions below "C," have none.
 constexpr int N_NOTES = 37;
@@ -105,7 +111,6 @@ struct Note {
 // Payload of a BAR symbol.
 struct Barline {
   int16_t type = SINGLE_BAR;
-  int16_t repeat_no = 0;  // kept for an ending number; nothing sets it
   int16_t bar_no = 0;     // bar opened by this bar line, counted within the input line
 };
 
@@ -133,7 +138,7 @@ struct Symbol {
     Misc misc;
   } u;
   int16_t newline = 0;  // 0, END_OF_LINE or END_OF_PIECE
-  int16_t justify = 0;  // 1 when the score line that ends here is justified
+  bool justify = false;  // the score line that ends here is justified
   Symbol* next = nullptr;
   Symbol* prev = nullptr;
 };

@@ -1,0 +1,92 @@
+// The converter's run: the command line, the loop over selections and
+// files, and the hand-over of each selected tune to the TeX writer, the
+// index or the transposed copy.
+//
+// A Run owns everything that lives for the whole run: the settings, the
+// outputs, the transposition, the key and time base that carry from tune
+// to tune, and the driver's and the header's state. One tune at a time is
+// read into a TuneReader made for it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "common/output_file.h"
+#include "common/record.h"
+#include "converter/driver/header.h"
+#include "converter/driver/log.h"
+#include "converter/driver/selection.h"
+#include "converter/music/transpose.h"
+#include "converter/reader/input.h"
+#include "converter/reader/tune_reader.h"
+#include "converter/tex/writer.h"
+#include "converter/tune/settings.h"
+
+// The options of the command line.
+struct Options {
+  OutputKind kind = OutputKind::kTex;                // -i: an index instead of TeX
+  TexPackage package = TexPackage::kMusicTeX;        // -x MusiXTeX, -y OpusTeX
+  TransposeMode transpose_mode = TransposeMode::kNone;  // -t, -t:...
+  std::string output_name;                           // -o name; empty for the default
+  bool command_line = false;                         // selections follow the options
+};
+
+class Run {
+ public:
+  Run() = default;
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  // Runs the converter with the program's arguments, reading the settings
+  // file "settings" of the current folder. Fatal errors throw FatalError;
+  // the outputs stay open for `close_outputs`.
+  void execute(int argc, char** argv);
+
+  // Flushes and closes every output of the run. Returns false when one of
+  // them could not be written in full.
+  bool close_outputs();
+
+  bool index_kind() const { return options.kind == OutputKind::kIndex; }
+
+  Settings settings;
+  Options options;
+  Transposition transposition;    // in force for the current tune
+  CarriedMusic carried;           // the key and time base one tune leaves the next
+  AbcInput input;                 // the current selection's file
+  std::unique_ptr<TexWriter> tex;  // the TeX output, unless -i
+  OutputFile index;               // the index output (-i)
+  TransposedText transposed;      // "transpose.abc" (-t)
+  OutputFile log;                 // "morvalen.log"
+  LogCounts counts;
+
+  // The index format (-i), and the opening bars it asks for (0 to 4).
+  std::string format;
+  int16_t nbars = 0;
+
+  // Per selection and file.
+  std::string selection_text;  // the current selection as given
+  std::string file_name;       // the current input file's name, as opened
+  std::string basename;        // the file's name in messages and the log
+  std::string dflt_meter;      // M: outside tunes; "C" at each file's start
+  std::string dflt_origin;     // O: outside tunes; empty at each file's start
+  std::string dflt_rhythm;     // R: outside tunes; empty at each file's start
+  bool in_tune = false;        // from an X: line to the end of its tune
+  std::string xline;           // the current input line
+  SelectionState selection;    // ranges and tune numbers
+
+  // Per tune.
+  Record entry;                // the record, refilled for each selected tune
+  HeaderState header;          // the header's texts
+
+ private:
+  void execute_selections(int argc, char** argv);
+  int parse_options(int argc, char** argv);
+  void option_t(const char* arg);
+  void open_output();
+  bool next_selection(int argc, char** argv, int& next_arg, bool& stdin_taken);
+  void read_file();
+  bool file_line();
+  void copy_line();
+  void process_tune();
+};

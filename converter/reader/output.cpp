@@ -1,3 +1,0 @@
-#include "converter/reader/output.h"
-
-Output output;

@@ -1,0 +1,13 @@
+#include "converter/reader/tune_reader.h"
+
+TuneReader::TuneReader(const ReaderSetup& setup)
+    : input(setup.input),
+      settings(setup.settings),
+      key(setup.carried.key),
+      meter(setup.carried.meter),
+      transposition(setup.transposition),
+      transposed(setup.transposed),
+      kind(setup.kind),
+      nbars_wanted(setup.nbars),
+      transpose(setup.transposition.active() && setup.transposed != nullptr),
+      nbars(setup.nbars) {}

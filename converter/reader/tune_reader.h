@@ -1,0 +1,84 @@
+// The state of reading one tune, made for that tune and handed to every
+// handler of the body, like a scanner's state: nothing outlives the tune
+// but what the run lends it.
+//
+// The run lends the input, the settings, the transposition and its copy,
+// and the key and time base that carry from tune to tune; everything else
+// starts fresh with the object.
+#pragma once
+
+#include <cstdint>
+
+#include "converter/music/key.h"
+#include "converter/music/meter.h"
+#include "converter/music/transpose.h"
+#include "converter/reader/bars_lines.h"
+#include "converter/reader/beam.h"
+#include "converter/reader/chords_slurs.h"
+#include "converter/reader/input.h"
+#include "converter/reader/syntax.h"
+#include "converter/tune/settings.h"
+#include "converter/tune/tune.h"
+
+// What a tune is read for: TeX music, or an index record.
+enum class OutputKind { kTex, kIndex };
+
+// The key and the time base as one tune leaves them for the next: a key or
+// meter that is not recognised keeps what the tune before left.
+struct CarriedMusic {
+  KeyState key;
+  MeterState meter;
+};
+
+// What the run lends to the reading of a tune.
+struct ReaderSetup {
+  AbcInput& input;
+  const Settings& settings;
+  CarriedMusic& carried;
+  const Transposition& transposition;  // in force for this tune
+  TransposedText* transposed;          // the run's transposed copy; null without -t
+  OutputKind kind = OutputKind::kTex;
+  int16_t nbars = 0;  // opening-bars mode 1 to 4 wanted for the index, or 0
+};
+
+struct TuneReader {
+  explicit TuneReader(const ReaderSetup& setup);
+  TuneReader(const TuneReader&) = delete;
+  TuneReader& operator=(const TuneReader&) = delete;
+
+  // Lent by the run.
+  AbcInput& input;
+  const Settings& settings;
+  KeyState& key;
+  MeterState& meter;
+  const Transposition& transposition;
+  TransposedText* const transposed;
+  const OutputKind kind;
+  const int16_t nbars_wanted;  // the opening-bars mode asked for
+
+  // The tune's own.
+  const bool transpose;  // the tune is transposed (and there is a copy to write it to)
+  int16_t nbars;         // `nbars_wanted` while the opening bars are captured, then 0
+  Tune tune;             // what is read
+  Note* note = nullptr;  // the Note of the last symbol while it is a NOTE symbol
+  SyntaxState syntax;
+  BarState bars;
+  BeamState beam;
+  ChordSlurState chords;
+  frac broken;  // broken-rhythm factor waiting for the next note that is not a
+                // grace note; {0, 0} when none
+  int16_t stave = 0;     // stave of the following notes within the bar; 0 after
+                         // bar lines and "&&"
+  bool tnote = false;    // the open note's transposed text waits to be written
+  int16_t toctave = 0;   // steps the pending note is written above its stored pitch:
+                         // 7 on a bass stave, else 0; cleared with `tnote`
+
+  // The symbol made last.
+  Symbol* current() const { return tune.symbols.last(); }
+  // The transposed copy while this tune is transposed, else null.
+  TransposedText* trans_out() const { return transpose ? transposed : nullptr; }
+  // Writes `text` to the transposed copy while this tune is transposed.
+  void write_trans(std::string_view text) const {
+    if (TransposedText* out = trans_out()) out->write(text);
+  }
+};

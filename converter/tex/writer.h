@@ -1,0 +1,107 @@
+// The TeX writer: its output and its typesetting state.
+//
+// One writer serves a whole run: a preamble for the chosen macro package,
+// the lines passed through by the driver, one block per tune, and an
+// ending. Its state carries from tune to tune as the TeX it writes does
+// (the tempo, the numbering of open slurs); each member says when it is
+// reset. Every writing function takes the writer first; the group
+// operations below write the package's piece and note-group macros, and
+// callers test the state themselves where it matters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/error.h"
+#include "common/output_file.h"
+#include "converter/tune/settings.h"
+#include "converter/tune/tune.h"
+
+// The macro package written for.
+enum class TexPackage : int16_t { kMusicTeX = 0, kMusiXTeX = 1, kOpusTeX = 2 };
+
+class TexWriter {
+ public:
+  // A writer for `package` under `settings`, which must outlive it. Until
+  // `open` names a file, what it writes collects in `text()`.
+  TexWriter(TexPackage package, const Settings& settings);
+  TexWriter(const TexWriter&) = delete;
+  TexWriter& operator=(const TexWriter&) = delete;
+
+  // Opens `name` (or "music.tex" when empty) and writes the preamble. Fatal
+  // "cannot open file %s" when it cannot be created.
+  void open(const std::string& name);
+  // Writes the ending and closes the file; fatal "cannot write file %s"
+  // when it could not be written whole.
+  void close();
+  // Flushes and closes the file on any way out; false when it could not be
+  // written whole.
+  bool close_quietly() { return file_.close(); }
+
+  // Writes text, or formatted text with a literal format.
+  void put(std::string_view text);
+  void print(const char* fmt, ...) PRINTF_LIKE(2, 3);
+  // What was written while no file was open.
+  const std::string& text() const { return text_; }
+
+  bool musictex() const { return package == TexPackage::kMusicTeX; }
+
+  const TexPackage package;
+  const Settings& settings;
+  Staves staves{0, 1};           // the staves of the tune being written
+  bool new_tune = false;         // next musical item starts a piece; cleared by open_tune
+  bool in_tune = false;          // a piece is started and not yet stopped
+  bool in_notes = false;         // a notes or grace group is open
+  int16_t stave = 0;             // stave being written in the current bar, 0 the first
+  int16_t bar_no = 0;            // bar-line macros written in the current piece
+  bool in_bar = false;           // true except while a bar line is written
+  bool change_signature = false;  // a key change waits for the next bar line
+  bool change_context = false;   // the next bar line must change the context
+  int16_t hp = 0;                // key field's info2 at a piece's start (pipe keys)
+  std::vector<int16_t> old_beam;  // last stem direction per stave; set by a key,
+                                  // zeroed per bar
+  int16_t tempo_length = 0;      // length of the tempo's beat note, in 32nds
+  int16_t bpm = 0;               // beats per minute of the current tempo
+  int16_t slur_level = 0;        // slurs and ties open in the output
+  // Body fields written ahead of their place by the bar line before them;
+  // the walk skips them. Emptied with each tune.
+  std::vector<const Field*> written_fields;
+
+ private:
+  OutputFile file_;
+  std::string out_name_;
+  std::string text_;
+};
+
+// The package's pitch letters: the letter of pitch p is pitch_letters[p].
+inline constexpr char pitch_letters[] = "ABCDEFGHIJKLMNabcdefghijklmnopqrstuvwxyz";
+inline constexpr int N_PITCH_LETTERS = 40;
+// The package's accidental prefixes, indexed by a note's accidental code.
+inline constexpr const char* Accidental[6] = {"", "<", "_", "=", "^", ">"};
+
+// The pitch letter at a computed place (a moved beam anchor, a mark's
+// height, a tie's step): places below 0 or above 39 take the nearest end
+// of the table.
+char letter_at(int place);
+
+// The stem direction last stored for stave `k`; 0 for a stave that has no
+// entry (the key declared fewer staves than "&" reached).
+int16_t old_beam_at(const TexWriter& w, int k);
+// Stores `d` for stave `k`; nothing is stored for a stave without an entry.
+void set_old_beam(TexWriter& w, int k, int16_t d);
+
+// Writes one line of header text. `type` null: the text and "%" pass
+// through; "Z": a TeX message; any other: the flag and text macros of that
+// type, after checking the text for unescaped special characters.
+void draw_text(TexWriter& w, const char* type, const std::string& string);
+
+void draw_header(TexWriter& w);  // "\tune{\header%"
+void open_tune(TexWriter& w);    // starts a piece
+void open_music(TexWriter& w);   // "\notes"
+void close_music(TexWriter& w);  // "\enotes%"
+void open_grace(TexWriter& w);   // "\grace"
+void close_grace(TexWriter& w);  // "\egrace%"
+void next_stave(TexWriter& w);   // "&"
+void close_open(TexWriter& w);   // "\enotes\notes"

@@ -1,0 +1,20 @@
+// Text helpers of the notation: field lines, comment lines and the
+// stripping of a line's comment.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Whether the line is an information field: a capital letter, then ':'.
+bool is_field(std::string_view line);
+
+// Whether the first '%' of the text is preceded only by blanks and tabs.
+bool is_comment(std::string_view str);
+
+// Cuts `str` at its comment ('%') or, without one, at its newline, together
+// with the blanks and tabs before that point; the cut-off tail goes to
+// `comment`.
+void strip(std::string& str, std::string& comment);
+
+// `in` without the tail that `strip` would cut off.
+std::string stripcpy(std::string_view in);

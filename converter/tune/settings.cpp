@@ -1,0 +1,49 @@
+#include "converter/tune/settings.h"
+
+#include <cstdio>
+#include <string>
+
+#include "common/error.h"
+#include "common/line_input.h"
+
+namespace {
+
+constexpr size_t SETTINGS_LINE = 99;  // a settings line is read in pieces of 98
+
+struct Keyword {
+  const char* text;
+  bool Settings::*flag;
+};
+
+// Tried in this order; a line matches when it begins with the keyword.
+constexpr Keyword kKeywords[] = {
+    {"justify", &Settings::justification}, {"gchords above", &Settings::gchords_above},
+    {"autobeam", &Settings::autobeam},     {"oldrepeats", &Settings::old_repeats},
+    {"oldchords", &Settings::old_chords},  {"oldslurs", &Settings::old_slurs},
+    {"mine", &Settings::mine},
+};
+
+}  // namespace
+
+Settings read_settings(const char* path) {
+  Settings settings;
+  std::FILE* file = std::fopen(path, "r");
+  if (file == nullptr) return settings;
+  std::string line;
+  while (read_line(file, line, SETTINGS_LINE)) {
+    const Keyword* match = nullptr;
+    for (const Keyword& k : kKeywords) {
+      if (line.starts_with(k.text)) {
+        match = &k;
+        break;
+      }
+    }
+    if (match == nullptr) {
+      std::fclose(file);
+      g_error("in settings - unrecognised line: %s", line.c_str());
+    }
+    settings.*(match->flag) = true;
+  }
+  std::fclose(file);
+  return settings;
+}
