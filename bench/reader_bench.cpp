@@ -10,9 +10,8 @@
 #include "common/error.h"
 #include "common/record.h"
 #include "converter/reader/input.h"
-#include "converter/reader/output.h"
 #include "converter/reader/scanner.h"
-#include "converter/reader/symbols.h"
+#include "converter/reader/tune_reader.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -20,26 +19,33 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string name = argv[1];
-  if (openIn(name) == nullptr) return 2;
+  AbcInput input;
+  if (!input.open(name)) return 2;
+  Settings settings;
+  CarriedMusic carried;
+  Transposition none;
   auto begin = std::chrono::steady_clock::now();
   long tunes = 0;
   long symbols_read = 0;
   std::string line;
   Record entry;
   try {
-    while (getsIn(line)) {
+    while (input.next_line(line)) {
       if (line.size() < 2 || line[1] != ':') continue;
       std::string text = line.substr(2);
       if (!text.empty() && text.back() == '\n') text.pop_back();
       if (line[0] == 'M' || line[0] == 'L' || line[0] == 'Q') entry.field(line[0]) = text;
       if (line[0] != 'K') continue;
       entry.field('K') = text;
-      TuneFields fields;
-      symbols_read += read_tune(&entry, "", TEX_OUTPUT, 0, &fields);
-      release_symbols();
+      TuneReader reader(ReaderSetup{input, settings, carried, none, nullptr});
+      read_tune(reader, &entry, "");
+      symbols_read += reader.tune.symbols.size();
       ++tunes;
       entry = Record();
     }
+  } catch (const InputError& e) {
+    std::fputs(input_error_text(input.position(), e.message()).c_str(), stderr);
+    return 1;
   } catch (const FatalError& e) {
     std::fputs(e.text().c_str(), stderr);
     return 1;
@@ -48,6 +54,5 @@ int main(int argc, char** argv) {
   double ms = std::chrono::duration<double, std::milli>(end - begin).count();
   std::printf("%s: %ld tunes, %ld symbols, %.1f ms (%.3f us per symbol)\n", argv[1],
               tunes, symbols_read, ms, symbols_read ? 1000.0 * ms / symbols_read : 0.0);
-  closeIn();
   return 0;
 }

@@ -11,9 +11,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target converter -j2 >/dev/null 2>&1
+cmake --build "$build" --target reader -j2 >/dev/null 2>&1
 g++ -std=c++20 -O2 -I"$root" "$root/bench/reader_bench.cpp" \
-  "$build/libconverter.a" "$build/libindex_common.a" -o "$work/reader_bench"
+  "$build/libreader.a" "$build/libmusic.a" "$build/libtune.a" \
+  "$build/libindex_common.a" -o "$work/reader_bench"
 
 # One tune: symbol 0, then 3999 symbols in lines of bars of eight eighths
 # (eight notes and a bar line make nine symbols), ending on a note.

@@ -13,10 +13,6 @@ namespace {
 // the end of the piece), as the file's lines come.
 constexpr size_t FORMAT_PIECE = 99;
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 char at(const std::string& s, size_t i) {
   return i < s.size() ? s[i] : '\0';
 }
@@ -110,10 +106,8 @@ std::unique_ptr<Record> alloc_record(const std::string& field,
     std::string* text = nullptr;
     if (is_field_letter(c)) {
       text = &entry->field(c);
-      entry->present[static_cast<size_t>(c - 'A')] = true;
     } else if (c == '|') {
       text = &entry->bars;
-      entry->has_bars = true;
     } else {
       g_error("in size format");
     }
@@ -125,21 +119,4 @@ std::unique_ptr<Record> alloc_record(const std::string& field,
     }
   }
   return entry;
-}
-
-void free_record(std::unique_ptr<Record> entry, const std::string& field) {
-  if (!entry) return;
-  for (char c : field) {
-    std::string* text = nullptr;
-    if (is_field_letter(c)) {
-      text = &entry->field(c);
-      entry->present[static_cast<size_t>(c - 'A')] = false;
-    } else if (c == '|') {
-      text = &entry->bars;
-      entry->has_bars = false;
-    } else {
-      continue;
-    }
-    std::string().swap(*text);
-  }
 }

@@ -49,15 +49,12 @@ void get_index(std::string& format, const char* name);
 void size_record(const std::string& format, std::vector<int16_t>& size,
                  std::string& field);
 
-// Makes an empty record with a text for each letter of `field` (marked
-// present; '|' gives the bars), room reserved for the width at the same
-// position of `size`. Fatal "in size format" for any other character, and
-// the allocation messages when memory runs out.
+// Makes an empty record with room reserved in the text of each letter of
+// `field` ('|' for the bars) for the width at the same position of `size`.
+// Fatal "in size format" for any other character, and the allocation
+// messages when memory runs out.
 std::unique_ptr<Record> alloc_record(const std::string& field,
                                      const std::vector<int16_t>& size);
-
-// Releases the texts of `entry` named by `field` and then the record itself.
-void free_record(std::unique_ptr<Record> entry, const std::string& field);
 
 // Steps `f` from the '|' at `f` over its flags: a '0', then a '1' or '2'.
 // Afterwards `f` is at the last flag, or still at the '|' when there is none.

@@ -9,26 +9,6 @@
 
 namespace {
 
-// The storage that the standard line reader fills and grows.
-struct ReadBuffer {
-  ReadBuffer() = default;
-  ReadBuffer(const ReadBuffer&) = delete;
-  ReadBuffer& operator=(const ReadBuffer&) = delete;
-  ~ReadBuffer() { std::free(data); }
-  char* data = nullptr;  // the storage, allocated and grown by the reader
-  size_t capacity = 0;   // its size in bytes
-};
-
-// The line buffers of the module, kept between calls so that their storage
-// is reused from record to record.
-struct IndexIoState {
-  std::string put_line;  // the line `put_record` is building; emptied at each line start
-  std::string get_line;  // the line `get_record` read last, newline and CR removed
-  ReadBuffer raw_line;   // the line as read, for `get_line`
-};
-
-IndexIoState io;
-
 char at(const std::string& s, size_t i) {
   return i < s.size() ? s[i] : '\0';
 }
@@ -41,25 +21,6 @@ char marker_and_width(const std::string& fmt, size_t& f, size_t& n) {
   int16_t width = read_width(fmt, f);
   n = width < 0 ? 0 : static_cast<size_t>(width);
   return marker;
-}
-
-// Reads one whole line of any length into `line` without its newline; a CR
-// right before the newline is dropped. Returns false at the end of the input
-// when nothing was read.
-bool read_index_line(std::FILE* in, std::string& line) {
-  ssize_t n = getdelim(&io.raw_line.data, &io.raw_line.capacity, '\n', in);
-  if (n <= 0) {
-    line.clear();
-    return false;
-  }
-  size_t length = static_cast<size_t>(n);
-  const char* text = io.raw_line.data;
-  if (text[length - 1] == '\n') {
-    --length;
-    if (length > 0 && text[length - 1] == '\r') --length;
-  }
-  line.assign(text, length);
-  return true;
 }
 
 }  // namespace
@@ -125,8 +86,28 @@ void str_get(std::string& string, const std::string& fmt, size_t& f,
   }
 }
 
-bool put_record(const std::string& format, std::FILE* out, const Record& entry) {
-  std::string& line = io.put_line;
+RecordReader::~RecordReader() {
+  std::free(raw_);
+}
+
+bool RecordReader::read_line(std::FILE* in) {
+  ssize_t n = getdelim(&raw_, &raw_capacity_, '\n', in);
+  if (n <= 0) {
+    line_.clear();
+    return false;
+  }
+  size_t length = static_cast<size_t>(n);
+  if (raw_[length - 1] == '\n') {
+    --length;
+    if (length > 0 && raw_[length - 1] == '\r') --length;
+  }
+  line_.assign(raw_, length);
+  return true;
+}
+
+bool RecordWriter::put(std::FILE* out, const Record& entry) {
+  const std::string& format = format_;
+  std::string& line = line_;
   bool ok = true;
   size_t f = 0, i = 0;
   while (f < format.size()) {
@@ -156,20 +137,21 @@ bool put_record(const std::string& format, std::FILE* out, const Record& entry) 
   return ok;
 }
 
-bool get_record(const std::string& format, std::FILE* in, Record& entry) {
-  std::string& line = io.get_line;
+bool RecordReader::get(std::FILE* in, Record& entry) {
+  const std::string& format = format_;
+  std::string& line = line_;
   bool new_line = true;
   size_t f = 0, i = 0;
   while (f < format.size()) {
     if (new_line) {
-      if (!read_index_line(in, line)) return false;
+      if (!read_line(in)) return false;
       new_line = false;
     }
     char c = format[f];
     if (is_field_letter(c)) {
       str_get(entry.field(c), format, f, line, i);
     } else if (c == '\n' || (c == '\\' && at(format, f + 1) == '\n')) {
-      // An escaped newline ends the line just as `put_record` ends it.
+      // An escaped newline ends the line just as `RecordWriter::put` ends it.
       f += c == '\n' ? 1 : 2;
       i = 0;
       new_line = true;

@@ -1,7 +1,7 @@
 // Index records as text, in the layout of an index format.
 //
-// `put_record` writes a record as the lines its format describes and
-// `get_record` reads one back, field by field; both programs use these, so a
+// A `RecordWriter` writes a record as the lines its format describes and a
+// `RecordReader` reads one back, field by field; both programs use these, so a
 // file written with a format reads back with the same format. Per width
 // marker, with width n:
 //   '<'  written cut to n columns and filled with blanks; read back without
@@ -14,9 +14,9 @@
 // written as they stand and skipped, one column each, when reading. An
 // escaped newline ends a line in both directions.
 //
-// Lines are built and read whole, whatever their length, in buffers kept by
-// the module between calls, so no memory is allocated per record once the
-// buffers have grown.
+// Lines are built and read whole, whatever their length, in buffers that the
+// writer and the reader keep from record to record, so no memory is
+// allocated per record once the buffers have grown.
 #pragma once
 
 #include <cstdio>
@@ -24,18 +24,48 @@
 
 #include "common/record.h"
 
-// Writes `entry` to `out` in the layout of `format` (as `get_index` returns
-// it). Each line goes to the stream once its newline is placed; text after
-// the format's last newline is not written. Returns false when the stream
-// reported a write error.
-bool put_record(const std::string& format, std::FILE* out, const Record& entry);
+// Writes records in the layout of a format.
+class RecordWriter {
+ public:
+  // `format` (as `get_index` returns it) must outlive the writer.
+  explicit RecordWriter(const std::string& format) : format_(format) {}
 
-// Reads the next record from `in` into the texts of `entry` named by the
-// format. Returns true when every line of the record was read, false when
-// the input ended at the start of one of its lines (fields of the lines read
-// before keep their new texts). A carriage return before a newline is
-// dropped, so CR LF files read as LF files.
-bool get_record(const std::string& format, std::FILE* in, Record& entry);
+  // Writes `entry` to `out`. Each line goes to the stream once its newline
+  // is placed; text after the format's last newline is not written. Returns
+  // false when the stream reported a write error.
+  bool put(std::FILE* out, const Record& entry);
+
+ private:
+  const std::string& format_;
+  std::string line_;  // the line being built; emptied at each line start
+};
+
+// Reads records in the layout of a format.
+class RecordReader {
+ public:
+  // `format` (as `get_index` returns it) must outlive the reader.
+  explicit RecordReader(const std::string& format) : format_(format) {}
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
+  ~RecordReader();
+
+  // Reads the next record from `in` into the texts of `entry` named by the
+  // format. Returns true when every line of the record was read, false when
+  // the input ended at the start of one of its lines (fields of the lines
+  // read before keep their new texts). A carriage return before a newline
+  // is dropped, so CR LF files read as LF files.
+  bool get(std::FILE* in, Record& entry);
+
+ private:
+  // Reads one whole line into `line_`, without its newline and a CR before
+  // it. Returns false at the end of the input when nothing was read.
+  bool read_line(std::FILE* in);
+
+  const std::string& format_;
+  std::string line_;         // the line read last, newline and CR removed
+  char* raw_ = nullptr;      // the line as read, allocated and grown by getdelim
+  size_t raw_capacity_ = 0;  // the size of `raw_` in bytes
+};
 
 // Writes `string` as the field whose specifier starts at `f` of `fmt` (at
 // its letter, or at the bars' last flag) into the line `index` at column `i`.

@@ -7,6 +7,11 @@
 
 #include <cstdint>
 
+// Whether `c` is a decimal digit.
+inline bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 // The 16-bit signed value that `v` wraps to.
 inline int16_t wrap16(long long v) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long long>(v)));

@@ -33,22 +33,7 @@ KeyKind key_kind(char c);
 // blank or a tab, or the end of the text (`s.size()`, or a NUL byte).
 size_t next(std::string_view s, size_t i);
 
-// Text order: negative when `s` comes first, positive when `t` does, 0 when
-// they are equal. Leading blanks are skipped.
-int str_cmp(std::string_view s, std::string_view t);
-
 // The reference number in `x` as the standard integer conversion reads it
 // (leading white space and a sign allowed, no number gives 0), wrapped to 16
 // bits.
 int16_t reference_number(std::string_view x);
-
-// The order of two reference numbers: negative, 0 or positive.
-inline int compare_numbers(int16_t a, int16_t b) {
-  return (a > b) - (a < b);
-}
-
-// The order of two records by `priority`: the first key that tells them
-// apart decides; 0 when none does. Texts that are not present in a record
-// compare equal. Fatal "in priority format" on reaching a character that is
-// no key.
-int compare(std::string_view priority, const Record& entry1, const Record& entry2);

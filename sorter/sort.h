@@ -1,7 +1,7 @@
 // Sorting the records of an index by a priority list.
 //
 // Each record's sort key is worked out once, as bytes whose order is the
-// order of `compare`: the keys of the priority list one after another, a text
+// order of the records: the keys of the priority list one after another, a text
 // as the characters text order compares (folded to lower case, ignored
 // characters left out) ended by a 0, a reference number as two bytes offset
 // so that the most negative comes first. The first 16 bytes of each key

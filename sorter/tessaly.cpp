@@ -67,8 +67,8 @@ void read_records(const std::string& format, const std::string& fields,
   std::unique_ptr<Record> entry = alloc_record(fields, sizes);
   // The texts of an index are never longer than its file: room for them at once.
   store.reserve_text(in.file_size());
-  while (get_record(format, in.get(), *entry)) store.add(*entry);
-  free_record(std::move(entry), fields);
+  RecordReader reader(format);
+  while (reader.get(in.get(), *entry)) store.add(*entry);
 }
 
 // Writes the records of `store` in the order `order` to `out`. Returns false
@@ -77,15 +77,15 @@ bool write_records(const std::string& format, const std::string& fields,
                    const std::vector<int16_t>& sizes, const RecordStore& store,
                    const std::vector<uint32_t>& order, std::FILE* out) {
   std::unique_ptr<Record> entry = alloc_record(fields, sizes);
+  RecordWriter writer(format);
   bool ok = true;
   for (uint32_t record : order) {
     store.fill(record, *entry);
-    if (!put_record(format, out, *entry)) {
+    if (!writer.put(out, *entry)) {
       ok = false;
       break;
     }
   }
-  free_record(std::move(entry), fields);
   return ok;
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 // Tried in this order against the text after a title's first comma.
-constexpr const char* kArticles[] = {"The", "An", "A",  "Na",  "Da",  "Le", "La",
+constexpr const char* kArticles[] = {"The", "An",  "A",  "Na",  "Da",  "Le", "La",
                                      "Lo",  "Lou", "Un", "Une", "Les", "L'"};
 
 constexpr int BANNER_WIDTH = 79;
@@ -141,7 +141,6 @@ void skip_history(Run& run) {
 void start_record(Run& run) {
   Record& entry = run.entry;
   for (std::string& f : entry.fields) f.clear();
-  entry.present.fill(true);
   entry.bars.clear();
   entry.field('F') = run.basename;
   entry.field('M') = run.dflt_meter;
@@ -199,7 +198,7 @@ void read_header(Run& run) {
   if (!run.input.next_line(full_title) || !full_title.starts_with("T:")) {
     abc_error("T: field should follow X: field");
   }
-  if (run.options.transpose_mode != TransposeMode::kNone) xline += full_title;
+  if (run.copies_transposed()) xline += full_title;
   std::string tail;
   strip(full_title, tail);
   std::string text = full_title.substr(2);

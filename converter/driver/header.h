@@ -16,12 +16,13 @@ class Run;
 
 // The per-tune texts of the header, refilled for each selected tune.
 struct HeaderState {
-  std::string number;              // the text after "X:", whole
-  std::vector<std::string> title;  // the titles: display form (TeX) or sorting form (index)
-  int titles = 0;                  // number of titles
-  std::string full_title;          // the first title in display form, without TeX markup
-  std::string trans;               // the answer to a transposition prompt
-  std::string key_comment;         // what was stripped off the K: line
+  std::string number;  // the text after "X:", whole
+  std::vector<std::string>
+      title;                // the titles: display form (TeX) or sorting form (index)
+  int titles = 0;           // number of titles
+  std::string full_title;   // the first title in display form, without TeX markup
+  std::string trans;        // the answer to a transposition prompt
+  std::string key_comment;  // what was stripped off the K: line
 };
 
 // The display form of a title: "Rose, The" becomes "The Rose" and

@@ -6,7 +6,8 @@
 
 namespace {
 void log_line(OutputFile& log, const char* name, int titles, int tunes) {
-  if (std::FILE* out = log.get()) std::fprintf(out, "%-20.20s %4d %4d\n", name, titles, tunes);
+  if (std::FILE* out = log.get())
+    std::fprintf(out, "%-20.20s %4d %4d\n", name, titles, tunes);
 }
 }  // namespace
 
@@ -15,7 +16,9 @@ void count_tune(LogCounts& c) {
   c.tunes = wrap16(c.tunes + 1);
 }
 
-void count_title(LogCounts& c) { c.titles = wrap16(c.titles + 1); }
+void count_title(LogCounts& c) {
+  c.titles = wrap16(c.titles + 1);
+}
 
 void fold_counters(LogCounts& c) {
   c.titles_total = wrap16(c.titles_total + c.titles);
@@ -24,7 +27,8 @@ void fold_counters(LogCounts& c) {
   c.tunes = 0;
 }
 
-void write_file_log_line(OutputFile& log, const std::string& basename, const LogCounts& c) {
+void write_file_log_line(OutputFile& log, const std::string& basename,
+                         const LogCounts& c) {
   log_line(log, basename.c_str(), c.titles, c.tunes);
 }
 

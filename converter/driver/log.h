@@ -21,6 +21,7 @@ void count_title(LogCounts& c);
 // Adds the current file's counters to the run totals and clears them.
 void fold_counters(LogCounts& c);
 // The current file's line: its base name, titles and tunes.
-void write_file_log_line(OutputFile& log, const std::string& basename, const LogCounts& c);
+void write_file_log_line(OutputFile& log, const std::string& basename,
+                         const LogCounts& c);
 // The run's "Total" line.
 void write_total_log_line(OutputFile& log, const LogCounts& c);

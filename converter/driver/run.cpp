@@ -40,7 +40,7 @@ int Run::parse_options(int argc, char** argv) {
     if (arg[0] != '-' || arg[1] == '\0') break;
     switch (arg[1]) {
       case 'i':
-        if (options.transpose_mode != TransposeMode::kNone) {
+        if (copies_transposed()) {
           g_error("option -i incompatible with -t");
         }
         options.kind = OutputKind::kIndex;
@@ -79,7 +79,7 @@ void Run::open_output() {
 }
 
 void Run::copy_line() {
-  if (options.transpose_mode != TransposeMode::kNone) transposed.copy_line(xline);
+  if (copies_transposed()) transposed.copy_line(xline);
 }
 
 // Treats one line of the file by the first rule that fits.
@@ -120,7 +120,7 @@ bool Run::file_line() {
     return true;
   }
   if (line[0] == '\n') {
-    if (options.transpose_mode != TransposeMode::kNone && transposed.nblanks == 0) {
+    if (copies_transposed() && transposed.nblanks == 0) {
       copy_line();
       transposed.nblanks = 1;
     }
@@ -235,10 +235,9 @@ void Run::execute_selections(int argc, char** argv) {
 // and hands the tune to its output.
 void Run::process_tune() {
   read_header(*this);
-  TransposedText* copy =
-      options.transpose_mode != TransposeMode::kNone ? &transposed : nullptr;
-  TuneReader reader(ReaderSetup{input, settings, carried, transposition, copy,
-                                options.kind, nbars});
+  TransposedText* copy = copies_transposed() ? &transposed : nullptr;
+  TuneReader reader(
+      ReaderSetup{input, settings, carried, transposition, copy, options.kind, nbars});
   read_tune(reader, &entry, header.key_comment);
   if (tex) {
     tune2tex(*tex, header.title, header.titles, entry, reader.tune);

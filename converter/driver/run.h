@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "common/index_io.h"
 #include "common/output_file.h"
 #include "common/record.h"
 #include "converter/driver/header.h"
@@ -25,11 +26,11 @@
 
 // The options of the command line.
 struct Options {
-  OutputKind kind = OutputKind::kTex;                // -i: an index instead of TeX
-  TexPackage package = TexPackage::kMusicTeX;        // -x MusiXTeX, -y OpusTeX
+  OutputKind kind = OutputKind::kTex;                   // -i: an index instead of TeX
+  TexPackage package = TexPackage::kMusicTeX;           // -x MusiXTeX, -y OpusTeX
   TransposeMode transpose_mode = TransposeMode::kNone;  // -t, -t:...
-  std::string output_name;                           // -o name; empty for the default
-  bool command_line = false;                         // selections follow the options
+  std::string output_name;                              // -o name; empty for the default
+  bool command_line = false;                            // selections follow the options
 };
 
 class Run {
@@ -48,20 +49,25 @@ class Run {
   bool close_outputs();
 
   bool index_kind() const { return options.kind == OutputKind::kIndex; }
+  // Whether the run writes the transposed copy (any form of -t).
+  bool copies_transposed() const {
+    return options.transpose_mode != TransposeMode::kNone;
+  }
 
   Settings settings;
   Options options;
-  Transposition transposition;    // in force for the current tune
-  CarriedMusic carried;           // the key and time base one tune leaves the next
-  AbcInput input;                 // the current selection's file
+  Transposition transposition;     // in force for the current tune
+  CarriedMusic carried;            // the key and time base one tune leaves the next
+  AbcInput input;                  // the current selection's file
   std::unique_ptr<TexWriter> tex;  // the TeX output, unless -i
-  OutputFile index;               // the index output (-i)
-  TransposedText transposed;      // "transpose.abc" (-t)
-  OutputFile log;                 // "morvalen.log"
+  OutputFile index;                // the index output (-i)
+  TransposedText transposed;       // "transpose.abc" (-t)
+  OutputFile log;                  // "morvalen.log"
   LogCounts counts;
 
   // The index format (-i), and the opening bars it asks for (0 to 4).
   std::string format;
+  RecordWriter index_writer{format};
   int16_t nbars = 0;
 
   // Per selection and file.
@@ -76,8 +82,8 @@ class Run {
   SelectionState selection;    // ranges and tune numbers
 
   // Per tune.
-  Record entry;                // the record, refilled for each selected tune
-  HeaderState header;          // the header's texts
+  Record entry;        // the record, refilled for each selected tune
+  HeaderState header;  // the header's texts
 
  private:
   void execute_selections(int argc, char** argv);

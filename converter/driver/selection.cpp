@@ -4,8 +4,6 @@
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The occurrence written as one character, or 0 when the character is none.
 int16_t occurrence(char c) {
   if (c >= '1' && c <= '9') return static_cast<int16_t>(c - '0');
@@ -27,7 +25,8 @@ bool bound(const char*& p, int16_t& number, int16_t& occ) {
 
 }  // namespace
 
-int range(int16_t* first, int16_t* last, int16_t* yfirst, int16_t* ylast, const char** input) {
+int range(int16_t* first, int16_t* last, int16_t* yfirst, int16_t* ylast,
+          const char** input) {
   const char*& p = *input;
   *ylast = NO_LIMIT;
   if (*p == '\0') {

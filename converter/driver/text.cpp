@@ -6,7 +6,8 @@
 
 std::string strip_path(std::string_view file) {
   std::string name = stripcpy(file);
-  if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".abc") == 0) name.resize(name.size() - 4);
+  if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".abc") == 0)
+    name.resize(name.size() - 4);
   size_t slash = name.rfind('/');
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }

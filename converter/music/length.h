@@ -10,4 +10,6 @@ int abclog2(int x);
 int dots(int length);
 
 // Whether a length counts as dotted: divisible by 3 (one dot) or 7 (two).
-inline bool is_dotted(int length) { return dots(length) > 0; }
+inline bool is_dotted(int length) {
+  return dots(length) > 0;
+}

@@ -43,7 +43,8 @@ void set_base(Field* meter, MeterState& m) {
       ++p;
       scan_int16(p, meter->info2);
     }
-    if (meter->info1 < 1 || meter->info1 > 100 || meter->info2 < 1 || meter->info2 > 100) {
+    if (meter->info1 < 1 || meter->info1 > 100 || meter->info2 < 1 ||
+        meter->info2 > 100) {
       std::printf("meter not recognised\n");
       meter->info1 = -4;
       meter->info2 = 4;

@@ -17,9 +17,9 @@
 // to field and from tune to tune (an unrecognised meter keeps the bar length
 // of the meter before it); only the calls below change them.
 struct MeterState {
-  int16_t dnl = 0;            // default note length: 1, 2, 4 or 8
-  int16_t bar_length = 0;     // length of a full bar; kept by an unrecognised meter
-  int16_t max = 0;            // beam limit of automatic beaming: 8, 12 or 16
+  int16_t dnl = 0;             // default note length: 1, 2, 4 or 8
+  int16_t bar_length = 0;      // length of a full bar; kept by an unrecognised meter
+  int16_t max = 0;             // beam limit of automatic beaming: 8, 12 or 16
   bool compound_time = false;  // the meter's numerator is divisible by 3
 };
 

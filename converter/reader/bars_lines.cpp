@@ -28,7 +28,8 @@ void account_bar(TuneReader& r, int bar_type) {
   if (b.bar_no != 0 && total < bar_length && numbers_bars(bar_type)) {
     abc_warning(r.input.position(), "bar number %d is too short", b.bar_no);
   }
-  if (total > bar_length) abc_warning(r.input.position(), "bar number %d is too long", b.bar_no);
+  if (total > bar_length)
+    abc_warning(r.input.position(), "bar number %d is too long", b.bar_no);
   if (r.nbars != 0 && b.bar_no < 3) r.syntax.bar[b.bar_no] = r.syntax.current_bar;
   r.syntax.current_bar.clear();
   if (numbers_bars(bar_type)) {

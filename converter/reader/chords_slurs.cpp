@@ -18,10 +18,6 @@ int16_t read_count(const char* s, int& i) {
   return static_cast<int16_t>(value);
 }
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 }  // namespace
 
 bool count_tuplet_note(TuneReader& r, Note* n) {

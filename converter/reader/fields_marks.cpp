@@ -14,8 +14,7 @@ std::string transpose_bass(const std::string& rest, int transpose) {
   size_t end = slash + 1;
   int s_f = 0;
   if (!read_root(rest, &end, &s_f)) return rest;
-  return rest.substr(0, slash + 1) + key_name(s_f + transpose) +
-         rest.substr(end);
+  return rest.substr(0, slash + 1) + key_name(s_f + transpose) + rest.substr(end);
 }
 
 // Marks the end of the typeset piece after `s`.

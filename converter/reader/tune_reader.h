@@ -65,13 +65,13 @@ struct TuneReader {
   BarState bars;
   BeamState beam;
   ChordSlurState chords;
-  frac broken;  // broken-rhythm factor waiting for the next note that is not a
-                // grace note; {0, 0} when none
-  int16_t stave = 0;     // stave of the following notes within the bar; 0 after
-                         // bar lines and "&&"
-  bool tnote = false;    // the open note's transposed text waits to be written
-  int16_t toctave = 0;   // steps the pending note is written above its stored pitch:
-                         // 7 on a bass stave, else 0; cleared with `tnote`
+  frac broken;          // broken-rhythm factor waiting for the next note that is not a
+                        // grace note; {0, 0} when none
+  int16_t stave = 0;    // stave of the following notes within the bar; 0 after
+                        // bar lines and "&&"
+  bool tnote = false;   // the open note's transposed text waits to be written
+  int16_t toctave = 0;  // steps the pending note is written above its stored pitch:
+                        // 7 on a bass stave, else 0; cleared with `tnote`
 
   // The symbol made last.
   Symbol* current() const { return tune.symbols.last(); }

@@ -54,7 +54,8 @@ char L_minus(int pitch, int beam) {
   return letter_at(pitch > 15 ? 11 : pitch - 5);
 }
 
-void draw_attributes(TexWriter& w, const Note& note, char ul, char lu, char ud, int beam) {
+void draw_attributes(TexWriter& w, const Note& note, char ul, char lu, char ud,
+                     int beam) {
   if (note.has_gchord) draw_gchord(w, note, beam);
   for (char c : note.end) {
     if (c == BEAM_END_MARK) continue;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/int16.h"
-#include "converter/tex/writer.h"
 #include "converter/tex/tune.h"
+#include "converter/tex/writer.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "common/int16.h"
 #include "converter/music/length.h"
 #include "converter/tex/attributes.h"
-#include "converter/tex/writer.h"
 #include "converter/tex/tune.h"
+#include "converter/tex/writer.h"
 
 namespace {
 
@@ -341,10 +341,10 @@ void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
     repeat(w, 'b', 3 - abclog2(head.length));
     if (beam_length < 10) {
       w.print("%c%d%c%c%d", dir.ul, head.type, letter_at(start_pitch),
-                 letter_at(end_pitch), beam_length);
+              letter_at(end_pitch), beam_length);
     } else {
       w.print("%c%d%c%c{%d}", dir.ul, head.type, letter_at(start_pitch),
-                 letter_at(end_pitch), beam_length);
+              letter_at(end_pitch), beam_length);
     }
   }
 
@@ -379,7 +379,8 @@ void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
       draw_attributes(w, t->u.note, dir.ul, dir.lu, dir.ud, d);
     }
     t = s;
-    for (int j = 0; j <= note.chord && t != nullptr; ++j, t = t->next) draw_pt(w, t->u.note);
+    for (int j = 0; j <= note.chord && t != nullptr; ++j, t = t->next)
+      draw_pt(w, t->u.note);
     if (beamed) draw_beam_levels(w, s, i, n, dir.ul);
     if (note.chord != 0) {
       if (note.start.find(UNISON_MARK) != std::string::npos) {
@@ -416,7 +417,8 @@ void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
   if (is_grace(last)) close_grace(w);
   if (beamed) w.print("%%\n");
   if (last->u.note.start.find(TIE_MARK) != std::string::npos) {
-    draw_tie(w, last->u.note, last->next != nullptr && last->next->type == NOTE ? "in" : "");
+    draw_tie(w, last->u.note,
+             last->next != nullptr && last->next->type == NOTE ? "in" : "");
   }
   end_line_or_piece(w, last);
 }

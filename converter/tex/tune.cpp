@@ -13,10 +13,6 @@
 
 namespace {
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // Whether `scan_fields` has written the field already.
 bool is_written(const TexWriter& w, const Field* f) {
   return std::find(w.written_fields.begin(), w.written_fields.end(), f) !=
@@ -211,8 +207,7 @@ void draw_size(TexWriter& w, const std::string& size) {
     std::from_chars(text, end, value);
   }
   if (w.musictex() && w.new_tune) w.print("\\normal");
-  if (w.musictex() || given || w.settings.mine)
-    w.print("\\elemskip=%.1fpt%%\n", value);
+  if (w.musictex() || given || w.settings.mine) w.print("\\elemskip=%.1fpt%%\n", value);
 }
 
 void draw_tempo(TexWriter& w, const Field* tempo) {

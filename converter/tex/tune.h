@@ -63,4 +63,5 @@ void scan_fields(TexWriter& w, const Symbol* s, bool keys);
 
 void draw_part(TexWriter& w, const std::string& part);  // "\Pline{part}%"
 void draw_tex(TexWriter& w, const std::string& line);   // a TeX line given in the body
-void draw_usercmd(TexWriter& w, const std::string& s);  // "\user<c>" for each macro letter
+void draw_usercmd(TexWriter& w,
+                  const std::string& s);  // "\user<c>" for each macro letter

@@ -30,7 +30,8 @@ void TexWriter::open(const std::string& name) {
   out_name_ = name.empty() ? "music.tex" : name;
   if (!file_.open(out_name_)) g_error("cannot open file %s", out_name_.c_str());
   print("\\def\\abcmusix{%c}\n", musictex() ? 'N' : 'Y');
-  if (!musictex()) print("\\def\\abcopus{%c}\n", package == TexPackage::kOpusTeX ? 'Y' : 'N');
+  if (!musictex())
+    print("\\def\\abcopus{%c}\n", package == TexPackage::kOpusTeX ? 'Y' : 'N');
   if (settings.mine) print("\\input dscgrphy\n");
   print("\\input header\n%%\n");
   if (package == TexPackage::kMusiXTeX) print("\\startmuflex%%\n");

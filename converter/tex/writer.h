@@ -50,21 +50,21 @@ class TexWriter {
 
   const TexPackage package;
   const Settings& settings;
-  Staves staves{0, 1};           // the staves of the tune being written
-  bool new_tune = false;         // next musical item starts a piece; cleared by open_tune
-  bool in_tune = false;          // a piece is started and not yet stopped
-  bool in_notes = false;         // a notes or grace group is open
-  int16_t stave = 0;             // stave being written in the current bar, 0 the first
-  int16_t bar_no = 0;            // bar-line macros written in the current piece
-  bool in_bar = false;           // true except while a bar line is written
+  Staves staves{0, 1};    // the staves of the tune being written
+  bool new_tune = false;  // next musical item starts a piece; cleared by open_tune
+  bool in_tune = false;   // a piece is started and not yet stopped
+  bool in_notes = false;  // a notes or grace group is open
+  int16_t stave = 0;      // stave being written in the current bar, 0 the first
+  int16_t bar_no = 0;     // bar-line macros written in the current piece
+  bool in_bar = false;    // true except while a bar line is written
   bool change_signature = false;  // a key change waits for the next bar line
-  bool change_context = false;   // the next bar line must change the context
-  int16_t hp = 0;                // key field's info2 at a piece's start (pipe keys)
+  bool change_context = false;    // the next bar line must change the context
+  int16_t hp = 0;                 // key field's info2 at a piece's start (pipe keys)
   std::vector<int16_t> old_beam;  // last stem direction per stave; set by a key,
                                   // zeroed per bar
-  int16_t tempo_length = 0;      // length of the tempo's beat note, in 32nds
-  int16_t bpm = 0;               // beats per minute of the current tempo
-  int16_t slur_level = 0;        // slurs and ties open in the output
+  int16_t tempo_length = 0;       // length of the tempo's beat note, in 32nds
+  int16_t bpm = 0;                // beats per minute of the current tempo
+  int16_t slur_level = 0;         // slurs and ties open in the output
   // Body fields written ahead of their place by the bar line before them;
   // the walk skips them. Emptied with each tune.
   std::vector<const Field*> written_fields;

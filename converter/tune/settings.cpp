@@ -17,9 +17,12 @@ struct Keyword {
 
 // Tried in this order; a line matches when it begins with the keyword.
 constexpr Keyword kKeywords[] = {
-    {"justify", &Settings::justification}, {"gchords above", &Settings::gchords_above},
-    {"autobeam", &Settings::autobeam},     {"oldrepeats", &Settings::old_repeats},
-    {"oldchords", &Settings::old_chords},  {"oldslurs", &Settings::old_slurs},
+    {"justify", &Settings::justification},
+    {"gchords above", &Settings::gchords_above},
+    {"autobeam", &Settings::autobeam},
+    {"oldrepeats", &Settings::old_repeats},
+    {"oldchords", &Settings::old_chords},
+    {"oldslurs", &Settings::old_slurs},
     {"mine", &Settings::mine},
 };
 

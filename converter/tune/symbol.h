@@ -111,7 +111,7 @@ struct Note {
 // Payload of a BAR symbol.
 struct Barline {
   int16_t type = SINGLE_BAR;
-  int16_t bar_no = 0;     // bar opened by this bar line, counted within the input line
+  int16_t bar_no = 0;  // bar opened by this bar line, counted within the input line
 };
 
 // An information field met in a tune body, or the tune's key, meter and
@@ -137,7 +137,7 @@ struct Symbol {
     Field field;
     Misc misc;
   } u;
-  int16_t newline = 0;  // 0, END_OF_LINE or END_OF_PIECE
+  int16_t newline = 0;   // 0, END_OF_LINE or END_OF_PIECE
   bool justify = false;  // the score line that ends here is justified
   Symbol* next = nullptr;
   Symbol* prev = nullptr;

@@ -29,7 +29,7 @@ class SymbolList {
   Symbol* first() const { return block_[0].get(); }  // symbol 0, or null
   Symbol* last() const { return last_; }             // the symbol made last, or null
   int size() const { return n_symbols_ + 1; }        // symbols made
-  int n_blocks() const { return n_blocks_ + 1; }      // blocks allocated
+  int n_blocks() const { return n_blocks_ + 1; }     // blocks allocated
   // The block `k` (0 to n_blocks() - 1).
   Symbol* block(int k) const { return block_[k].get(); }
 

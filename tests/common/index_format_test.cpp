@@ -125,15 +125,11 @@ TEST(SizeRecord, LettersAndWidthsInOrder) {
   }
 }
 
-TEST(AllocRecord, TextsForTheFormatsLettersOnly) {
+TEST(AllocRecord, RoomForTheFormatsLettersOnly) {
   std::unique_ptr<Record> entry = alloc_record("TX|", {30, 4, 40});
-  EXPECT_TRUE(entry->present['T' - 'A']);
-  EXPECT_TRUE(entry->present['X' - 'A']);
-  EXPECT_FALSE(entry->present['K' - 'A']);
-  EXPECT_TRUE(entry->has_bars);
   EXPECT_EQ(entry->field('T'), "");
-  EXPECT_EQ(entry->next, nullptr);
-  free_record(std::move(entry), "TX|");
+  EXPECT_GE(entry->field('T').capacity(), 31u);
+  EXPECT_GE(entry->bars.capacity(), 41u);
 
   try {
     alloc_record("TZ", {30, 4});

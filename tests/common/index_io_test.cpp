@@ -22,10 +22,11 @@ Record record(const std::vector<std::pair<char, std::string>>& texts) {
   return entry;
 }
 
-// The text `put_record` writes for each of `entries`.
+// The text a RecordWriter writes for each of `entries`.
 std::string put(const std::string& format, const std::vector<Record>& entries) {
   std::FILE* f = std::tmpfile();
-  for (const Record& entry : entries) EXPECT_TRUE(put_record(format, f, entry));
+  RecordWriter writer(format);
+  for (const Record& entry : entries) EXPECT_TRUE(writer.put(f, entry));
   std::string text(static_cast<size_t>(std::ftell(f)), '\0');
   std::rewind(f);
   EXPECT_EQ(std::fread(text.data(), 1, text.size(), f), text.size());
@@ -33,15 +34,15 @@ std::string put(const std::string& format, const std::vector<Record>& entries) {
   return text;
 }
 
-// The records `get_record` reads from `text`, and how many reads failed at
-// the end (always one).
+// The records a RecordReader reads from `text`.
 std::vector<Record> get(const std::string& format, const std::string& text) {
   std::FILE* f = std::tmpfile();
   std::fwrite(text.data(), 1, text.size(), f);
   std::rewind(f);
   std::vector<Record> entries;
   Record entry;
-  while (get_record(format, f, entry)) entries.push_back(entry);
+  RecordReader reader(format);
+  while (reader.get(f, entry)) entries.push_back(entry);
   std::fclose(f);
   return entries;
 }

@@ -15,7 +15,8 @@ class KeyTest : public reader_test::ReaderTest {
   std::string read_key(Field* f, const std::string& text) {
     f->string = text;
     testing::internal::CaptureStdout();
-    sharps_flats(f, key_state, transposition, transposition.active() ? &transposed : nullptr);
+    sharps_flats(f, key_state, transposition,
+                 transposition.active() ? &transposed : nullptr);
     return testing::internal::GetCapturedStdout();
   }
 };
@@ -152,4 +153,3 @@ TEST_F(KeyTest, AChordRootTouchesNothingButItsField) {
 }
 
 }  // namespace
-

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "tests/converter/reader_fixture.h"
 
 namespace {
@@ -30,8 +29,8 @@ TEST_F(ScannerTest, TexOutputReadsTheWholeBody) {
 TEST_F(ScannerTest, TheKeyCommentFollowsTheTransposedKey) {
   transposition.transpose = 2;
   transposition.offset = 1;
-  auto r = read_body("GA|\n\n", Header{.K = "G", .M = "C"}, OutputKind::kTex, 0,
-                     " % in G\n");
+  auto r =
+      read_body("GA|\n\n", Header{.K = "G", .M = "C"}, OutputKind::kTex, 0, " % in G\n");
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(transposed.text(), "K:A % in G\nAB|\n\n");
   EXPECT_EQ(transposed.nblanks, 1);

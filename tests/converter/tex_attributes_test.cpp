@@ -5,8 +5,8 @@
 #include "tests/converter/tex_helpers.h"
 
 using tex_test::build;
-using tex_test::fatal_text;
 using tex_test::BuiltList;
+using tex_test::fatal_text;
 using tex_test::TexOutput;
 
 namespace {

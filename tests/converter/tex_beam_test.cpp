@@ -6,8 +6,8 @@
 #include "tests/converter/tex_helpers.h"
 
 using tex_test::build;
-using tex_test::fatal_text;
 using tex_test::BuiltList;
+using tex_test::fatal_text;
 using tex_test::TexOutput;
 
 namespace {
@@ -290,7 +290,8 @@ TEST(Beam2Tex, Errors) {
     TexOutput out(0);
     BuiltList body = build("( 20/4 21/4 ) 22/4");
     body.at(1)->u.note.chord = 1;
-    EXPECT_EQ(fatal_text([&] { body2tex(out.w, body.count(), body.head()); }), "ERROR: \n");
+    EXPECT_EQ(fatal_text([&] { body2tex(out.w, body.count(), body.head()); }),
+              "ERROR: \n");
   }
 }
 

@@ -38,7 +38,8 @@ struct BuiltList {
   Tune tune;
   Symbol* head() const { return tune.symbols.first(); }
   Symbol* at(size_t k) const {
-    return &tune.symbols.block(static_cast<int>(k / SYMBOLS_PER_BLOCK))[k % SYMBOLS_PER_BLOCK];
+    return &tune.symbols.block(
+        static_cast<int>(k / SYMBOLS_PER_BLOCK))[k % SYMBOLS_PER_BLOCK];
   }
   int count() const { return tune.symbols.size(); }
   // Appends `s` as the next symbol, linked after the last one.

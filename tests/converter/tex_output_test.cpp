@@ -2,7 +2,6 @@
 // definitions with their special-character check, and the piece and
 // note-group operations with the state they change.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -96,11 +95,8 @@ TEST(DrawText, UnescapedSpecialCharactersEndTheRun) {
     const char* string;
     char bad;
   } cases[] = {
-      {"Tom & Jerry", '&'},
-      {"#1 hit", '#'},
-      {"50% slower", '%'},
-      {"\\&&", '&'},
-      {"a\\#b%c#", '%'},
+      {"Tom & Jerry", '&'}, {"#1 hit", '#'},   {"50% slower", '%'},
+      {"\\&&", '&'},        {"a\\#b%c#", '%'},
   };
   for (const Case& c : cases) {
     TexOutput out(0);

@@ -6,8 +6,8 @@
 #include "tests/example_tune.h"
 
 using tex_test::build;
-using tex_test::fatal_text;
 using tex_test::BuiltList;
+using tex_test::fatal_text;
 using tex_test::TexOutput;
 
 namespace {
@@ -39,7 +39,6 @@ struct Header {
   }
 };
 
-
 // X:1, T:Example, M:2/4, L:1/8, K:G and the body «GA Bc|d2 z2|]».
 const char* const kExampleBody =
     "( 20/4 21/4,eb ) ( 22/4 23/4,eb ) | 24/8,eb z/8,eb |],P";
@@ -49,7 +48,8 @@ TEST(Tune2Tex, CompleteTuneUnderMusicTeX) {
   BuiltList body = build(kExampleBody);
   Header header;
   header.write(out.w, body);
-  EXPECT_EQ(out.text(), std::string(example_tune::kHeaderTexts) + example_tune::kMusicTeX);
+  EXPECT_EQ(out.text(),
+            std::string(example_tune::kHeaderTexts) + example_tune::kMusicTeX);
 }
 
 TEST(Tune2Tex, CompleteTuneUnderMusiXTeX) {
@@ -58,7 +58,8 @@ TEST(Tune2Tex, CompleteTuneUnderMusiXTeX) {
     BuiltList body = build(kExampleBody);
     Header header;
     header.write(out.w, body);
-    EXPECT_EQ(out.text(), std::string(example_tune::kHeaderTexts) + example_tune::kMusiXTeX)
+    EXPECT_EQ(out.text(),
+              std::string(example_tune::kHeaderTexts) + example_tune::kMusiXTeX)
         << musix;
   }
 }
@@ -273,7 +274,8 @@ TEST(DrawTempo, MalformedTempos) {
     Field tempo;
     tempo.string = text;
     tempo.info1 = 4;
-    EXPECT_EQ(fatal_text([&] { draw_tempo(out.w, &tempo); }), "ERROR: in Q field\n") << text;
+    EXPECT_EQ(fatal_text([&] { draw_tempo(out.w, &tempo); }), "ERROR: in Q field\n")
+        << text;
   }
 }
 
@@ -434,7 +436,8 @@ TEST(Body2Tex, InconsistentSymbolsEndTheRun) {
   TexOutput out(1);
   BuiltList level = build("&");
   level.at(1)->u.misc.level = 3;
-  EXPECT_EQ(fatal_text([&] { body2tex(out.w, level.count(), level.head()); }), "ERROR: \n");
+  EXPECT_EQ(fatal_text([&] { body2tex(out.w, level.count(), level.head()); }),
+            "ERROR: \n");
   BuiltList kind = build("20/8");
   kind.at(1)->type = 5;
   EXPECT_EQ(fatal_text([&] { body2tex(out.w, kind.count(), kind.head()); }), "ERROR: \n");

@@ -54,9 +54,9 @@ TEST(BarsWanted, FlagsAfterTheFirstUnescapedBar) {
     const char* format;
     int nbars;
   } cases[] = {
-      {"T<30 |01:40\n", 3}, {"T<30 |02:40\n", 4}, {"|1:40\n", 1},    {"|2:40\n", 2},
-      {"|0:40\n", 0},       {"|:40\n", 4},        {"T:40\n", 0},     {"\\| X<4 |01:40\n", 3},
-      {"|", 4},
+      {"T<30 |01:40\n", 3}, {"T<30 |02:40\n", 4},    {"|1:40\n", 1},
+      {"|2:40\n", 2},       {"|0:40\n", 0},          {"|:40\n", 4},
+      {"T:40\n", 0},        {"\\| X<4 |01:40\n", 3}, {"|", 4},
   };
   for (const Case& c : cases) EXPECT_EQ(bars_wanted(c.format), c.nbars) << c.format;
 }
@@ -66,7 +66,7 @@ TEST(Interval, TableOfIntervals) {
     const char* text;
     int offset, transpose;
   } cases[] = {
-      {"^2", 1, 2},   {"^4", 3, -1}, {"^5", 4, 1},  {"^8", 7, 0},
+      {"^2", 1, 2},   {"^4", 3, -1}, {"^5", 4, 1},   {"^8", 7, 0},
       {"_2", -1, -2}, {"_4", -3, 1}, {"_5", -4, -1}, {"_8", -7, 0},
   };
   for (const Case& c : cases) {

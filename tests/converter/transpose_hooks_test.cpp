@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-
 #include "converter/music/transpose.h"
 #include "tests/converter/reader_fixture.h"
 
@@ -25,8 +24,8 @@ TEST_F(TransposeHooksTest, AccidentalsUpAndDownATone) {
       {"f", 2, 1, "g"},
   };
   for (const Case& c : cases) {
-    std::string out = transposed_text(std::string(c.note) + "|\n\n", c.transpose, c.offset,
-                                 Header{.K = "C"});
+    std::string out = transposed_text(std::string(c.note) + "|\n\n", c.transpose,
+                                      c.offset, Header{.K = "C"});
     // The key line (without a newline: the header's comment is empty),
     // then the body.
     std::string body = out.substr(out.find_first_of("|") - std::string(c.written).size());
@@ -53,15 +52,16 @@ TEST_F(TransposeHooksTest, EveryOtherElementIsCopied) {
   reader_test::ReadResult r;
   // Up a fourth.
   std::string out =
-      transposed_text("T:Part\n|:A2 B>c (3def z2 g-| g [C/E/] {g}c' ~b,:|  % end\n\n", -1, 3,
-                 Header{.M = "C"}, &r);
+      transposed_text("T:Part\n|:A2 B>c (3def z2 g-| g [C/E/] {g}c' ~b,:|  % end\n\n", -1,
+                      3, Header{.M = "C"}, &r);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(out, "K:FT:Part\n|:d2 e>f (3gab z2 c'-| c' [F/A/] {c'}f' ~e:|  % end\n\n");
 }
 
 TEST_F(TransposeHooksTest, GuitarChordRoots) {
   reader_test::ReadResult r;
-  std::string out = transposed_text("\"(G7)\"A \"Bbm\"B \"F#\"c|\n\n", 2, 1, Header(), &r);
+  std::string out =
+      transposed_text("\"(G7)\"A \"Bbm\"B \"F#\"c|\n\n", 2, 1, Header(), &r);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(out, "K:D\"(A7)\"B \"Cm\"c \"G#\"d|\n\n");
   auto n = r.notes();

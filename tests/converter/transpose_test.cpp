@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-
 #include "common/error.h"
 #include "tests/converter/reader_fixture.h"
 
@@ -93,8 +92,8 @@ TEST_F(TransposeTest, TheBassOfASlashChordMovesWithTheRoot) {
   };
   for (const Case& c : cases) {
     ReadResult r;
-    std::string out = transposed_text(std::string("\"") + c.chord + "\"A|\n\n", c.transpose,
-                                 c.offset, Header(), &r);
+    std::string out = transposed_text(std::string("\"") + c.chord + "\"A|\n\n",
+                                      c.transpose, c.offset, Header(), &r);
     ASSERT_EQ(r.error, "") << c.chord;
     EXPECT_EQ(out.substr(out.find('"')),
               std::string("\"") + c.moved + "\"" + note_name(21 + c.offset) + "|\n\n")
@@ -109,10 +108,12 @@ TEST_F(TransposeTest, TheBassOfASlashChordMovesWithTheRoot) {
 TEST_F(TransposeTest, KeyAccidentalsBothWays) {
   ReadResult r;
   // Up a fifth and back down.
-  EXPECT_EQ(transposed_text("A|\n\n", 1, 4, Header{.K = "D =c ^g"}, &r), "K:A =g ^de|\n\n");
+  EXPECT_EQ(transposed_text("A|\n\n", 1, 4, Header{.K = "D =c ^g"}, &r),
+            "K:A =g ^de|\n\n");
   EXPECT_EQ(key_state.global_accidentals[6], NATURAL);  // g
   EXPECT_EQ(key_state.global_accidentals[3], SHARP);    // d
-  EXPECT_EQ(transposed_text("e|\n\n", -1, -4, Header{.K = "A =g ^d"}, &r), "K:D =c ^gA|\n\n");
+  EXPECT_EQ(transposed_text("e|\n\n", -1, -4, Header{.K = "A =g ^d"}, &r),
+            "K:D =c ^gA|\n\n");
   // Down a tone C natural is B flat.
   EXPECT_EQ(transposed_text("A|\n\n", -2, -1, Header{.K = "G =c"}, &r), "K:F _bG|\n\n");
   EXPECT_EQ(key_state.global_accidentals[1], FLAT);  // b
@@ -122,7 +123,8 @@ TEST_F(TransposeTest, KeyAccidentalsBothWays) {
 
 TEST_F(TransposeTest, RestsAndLengthsAreCopied) {
   ReadResult r;
-  EXPECT_EQ(transposed_text("z2 A/ z/B>z\n\n", -1, 3, Header(), &r), "K:Fz2 d/ z/e>z\n\n");
+  EXPECT_EQ(transposed_text("z2 A/ z/B>z\n\n", -1, 3, Header(), &r),
+            "K:Fz2 d/ z/e>z\n\n");
   EXPECT_EQ(r.error, "");
 }
 

@@ -5,9 +5,8 @@
 // three MusiXTeX passes (etex, musixflx, etex) with examples/header.tex.
 // Any TeX error ("!" line) or runaway argument fails the test, naming the
 // tune whose banner message TeX showed last. Skipped when TeX is missing.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,11 +57,13 @@ TuneFiles abc_files(const std::string& dir) {
 std::string banner_title(const std::string& line) {
   std::string title;
   const std::string open = "********** ";
-  for (size_t at = line.find(open); at != std::string::npos; at = line.find(open, at + 1)) {
+  for (size_t at = line.find(open); at != std::string::npos;
+       at = line.find(open, at + 1)) {
     if (at > 0 && line[at - 1] != ' ') continue;
     size_t start = at + open.size();
     size_t end = line.find(" *", start);
-    title = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    title =
+        line.substr(start, end == std::string::npos ? std::string::npos : end - start);
   }
   return title;
 }
@@ -82,7 +83,8 @@ std::vector<std::string> tex_errors(const std::string& log) {
         if (where.rfind("l.", 0) == 0) break;
         where.clear();
       }
-      errors.push_back("tune \"" + tune + "\": " + line + (where.empty() ? "" : " at " + where));
+      errors.push_back("tune \"" + tune + "\": " + line +
+                       (where.empty() ? "" : " at " + where));
     }
   }
   return errors;
@@ -112,8 +114,8 @@ class Typeset : public ::testing::Test {
 
   // Converts `files` with the options `args` into `name`.tex and typesets it
   // in three passes, recording every TeX error.
-  void typeset(const std::string& name, std::vector<std::string> args, const TuneFiles& files,
-               const Files& extra = {}) {
+  void typeset(const std::string& name, std::vector<std::string> args,
+               const TuneFiles& files, const Files& extra = {}) {
     Files input(extra.begin(), extra.end());
     args.push_back("-o");
     args.push_back(name + ".tex");
@@ -125,13 +127,15 @@ class Typeset : public ::testing::Test {
     ASSERT_EQ(r.status, 0) << name << ": " << r.err;
     ASSERT_TRUE(r.files.count(name + ".tex")) << name << ": no TeX file written";
     write_file(dir_ + "/" + name + ".tex", r.files[name + ".tex"]);
-    const std::string etex = "max_print_line=10000 etex -interaction=nonstopmode " + name + ".tex";
+    const std::string etex =
+        "max_print_line=10000 etex -interaction=nonstopmode " + name + ".tex";
     run_in(dir_, etex);
     run_in(dir_, "musixflx " + name);
     run_in(dir_, etex);
     std::string log = read_file(dir_ + "/" + name + ".log");
     ASSERT_NE(log.find("Output written on " + name + ".dvi"), std::string::npos)
-        << name << ": TeX wrote no pages\n" << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+        << name << ": TeX wrote no pages\n"
+        << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
     for (const std::string& e : tex_errors(log)) ADD_FAILURE() << name << ": " << e;
   }
 

@@ -5,34 +5,39 @@
 #include <string>
 
 #include "common/error.h"
+#include "sorter/record_store.h"
+#include "sorter/sort.h"
 #include "sorter/tessaly.h"
 
 namespace {
 
-int sign(int v) {
-  return (v > 0) - (v < 0);
-}
-
 Record titled(const char* title, const char* number = "") {
   Record entry;
-  entry.present['T' - 'A'] = entry.present['X' - 'A'] = true;
   entry.field('T') = title;
   entry.field('X') = number;
   return entry;
 }
 
-std::string fatal_of(std::string_view priority, const Record& a, const Record& b) {
-  try {
-    compare(priority, a, b);
-  } catch (const FatalError& e) {
-    return e.text();
-  }
-  return "";
+// The order that the sort gives two records of the format letters "TX|":
+// -1 when `a` comes first, 1 when `b` does, 0 when they are equal (each
+// then keeps its reading order).
+int order_of(std::string_view priority, const Record& a, const Record& b) {
+  RecordStore ab("TX|");
+  ab.add(a);
+  ab.add(b);
+  RecordStore ba("TX|");
+  ba.add(b);
+  ba.add(a);
+  bool a_first = sort_records(ab, priority)[0] == 0;
+  bool a_first_again = sort_records(ba, priority)[0] == 1;
+  if (a_first && a_first_again) return -1;
+  if (!a_first && !a_first_again) return 1;
+  return 0;
 }
 
 }  // namespace
 
-TEST(StrCmp, TextOrder) {
+TEST(TextOrder, OfTitles) {
   struct Case {
     const char* s;
     const char* t;
@@ -60,8 +65,7 @@ TEST(StrCmp, TextOrder) {
       {", Reel", "Reel", -1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(sign(str_cmp(c.s, c.t)), c.order) << c.s << " | " << c.t;
-    EXPECT_EQ(sign(str_cmp(c.t, c.s)), -c.order) << c.t << " | " << c.s;
+    EXPECT_EQ(order_of("T", titled(c.s), titled(c.t)), c.order) << c.s << " | " << c.t;
   }
 }
 
@@ -85,32 +89,35 @@ TEST(ReferenceNumber, AsTheStandardConversionWrappedToSixteenBits) {
   EXPECT_EQ(reference_number("40000"), -25536);
 }
 
-TEST(Compare, ByThePriorityList) {
-  EXPECT_LT(compare("T", titled("10", "10"), titled("9", "9")), 0);
-  EXPECT_GT(compare("X", titled("10", "10"), titled("9", "9")), 0);
-  EXPECT_LT(compare("XT", titled("Reel", "3"), titled("Jig", "12")), 0);
-  EXPECT_LT(compare("XT", titled("Jig", "3"), titled("Reel", "3")), 0);
+TEST(Order, ByThePriorityList) {
+  EXPECT_EQ(order_of("T", titled("10", "10"), titled("9", "9")), -1);
+  EXPECT_EQ(order_of("X", titled("10", "10"), titled("9", "9")), 1);
+  EXPECT_EQ(order_of("XT", titled("Reel", "3"), titled("Jig", "12")), -1);
+  EXPECT_EQ(order_of("XT", titled("Jig", "3"), titled("Reel", "3")), -1);
   // Reference numbers compare as the 16-bit values they wrap to, without a
   // wrapping subtraction.
-  EXPECT_LT(compare("X", titled("", "40000"), titled("", "1")), 0);
-  EXPECT_LT(compare("X", titled("", "-30000"), titled("", "30000")), 0);
+  EXPECT_EQ(order_of("X", titled("", "40000"), titled("", "1")), -1);
+  EXPECT_EQ(order_of("X", titled("", "-30000"), titled("", "30000")), -1);
   // A letter the format lacks (here the key) orders nothing.
-  EXPECT_EQ(compare("K", titled("A"), titled("B")), 0);
-  EXPECT_EQ(compare("|", titled("A"), titled("B")), 0);
-  Record no_number = titled("A");
-  no_number.present['X' - 'A'] = false;
-  EXPECT_EQ(compare("X", no_number, no_number), 0);
+  EXPECT_EQ(order_of("K", titled("A"), titled("B")), 0);
   Record a = titled("A"), b = titled("A");
-  a.has_bars = b.has_bars = true;
   a.bars = "ABc";
   b.bars = "abd";
-  EXPECT_LT(compare("T|", a, b), 0);
+  EXPECT_EQ(order_of("T|", a, b), -1);
   // A list far longer than 98 keys is followed to its end.
-  EXPECT_GT(
-      compare(std::string(300, 'T') + "X", titled("Reel", "7"), titled("reel", "5")), 0);
+  EXPECT_EQ(
+      order_of(std::string(300, 'T') + "X", titled("Reel", "7"), titled("reel", "5")), 1);
 }
 
-TEST(Compare, InvalidKeyIsFatalOnlyWhenReached) {
+TEST(Order, InvalidKeyIsFatalOnlyWhenReached) {
+  auto fatal_of = [](std::string_view priority, const Record& a, const Record& b) {
+    try {
+      order_of(priority, a, b);
+    } catch (const FatalError& e) {
+      return e.text();
+    }
+    return std::string();
+  };
   EXPECT_EQ(fatal_of("TZ", titled("Jig"), titled("Reel")), "");
   EXPECT_EQ(fatal_of("TZ", titled("Reel"), titled("reel.")),
             "ERROR: in priority format\n");

@@ -9,8 +9,8 @@
 
 #include "common/error.h"
 #include "common/index_format.h"
-#include "sorter/order.h"
 #include "sorter/record_store.h"
+#include "tests/sorter/reference_order.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(RecordStore, KeepsEachFormatLetterOnce) {
   EXPECT_EQ(back.bars, "AB");
 }
 
-// The order of the sort is that of `compare`, and records equal on every key
+// The order of the sort is the reference order, and records equal on every key
 // keep their reading order, for texts that agree far beyond the key bytes
 // worked out ahead.
 TEST(SortRecords, OrderOfCompareAndStable) {
@@ -75,7 +75,7 @@ TEST(SortRecords, OrderOfCompareAndStable) {
     std::vector<uint32_t> expected(records.size());
     for (uint32_t k = 0; k < expected.size(); ++k) expected[k] = k;
     std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
-      return compare(priority, records[a], records[b]) < 0;
+      return reference_order::compare(priority, records[a], records[b]) < 0;
     });
     EXPECT_EQ(order, expected) << priority;
   }
