@@ -33,10 +33,14 @@ class TransposedText {
   // Flushes and closes the file; false when it could not be written whole.
   bool close() { return file_.close(); }
 
+  // Writes the bytes of `text` (an element, a name).
   void write(std::string_view text);
-  // Writes a whole line unchanged; `nblanks` becomes 0.
-  void copy_line(std::string_view line) {
-    write(line);
+  // Writes a text of the input (a line, a field, a comment) as C text: up
+  // to its first NUL byte, if it holds one.
+  void write_text(const std::string& text) { write(text.c_str()); }
+  // Writes a whole line unchanged, as `write_text`; `nblanks` becomes 0.
+  void copy_line(const std::string& line) {
+    write_text(line);
     nblanks = 0;
   }
   const std::string& text() const { return text_; }

@@ -80,10 +80,10 @@ void open_note(TuneReader& r) {
 }
 
 void output_transpose(TuneReader& r) {
-  if (!r.transpose) return;
+  if (r.trans_out() == nullptr) return;
   if (r.note != nullptr && r.tnote) write_pending_note(r);
   if (r.syntax.token_ptr != nullptr && r.syntax.token_length > 0) {
-    r.write_trans(
-        std::string_view(r.syntax.token_ptr, static_cast<size_t>(r.syntax.token_length)));
+    r.trans_out()->write(std::string_view(r.syntax.token_ptr,
+                                          static_cast<size_t>(r.syntax.token_length)));
   }
 }

@@ -77,8 +77,9 @@ struct TuneReader {
   Symbol* current() const { return tune.symbols.last(); }
   // The transposed copy while this tune is transposed, else null.
   TransposedText* trans_out() const { return transpose ? transposed : nullptr; }
-  // Writes `text` to the transposed copy while this tune is transposed.
-  void write_trans(std::string_view text) const {
-    if (TransposedText* out = trans_out()) out->write(text);
+  // Writes `text` (a text of the input, as C text) to the transposed copy
+  // while this tune is transposed.
+  void write_trans(const std::string& text) const {
+    if (TransposedText* out = trans_out()) out->write_text(text);
   }
 };
