@@ -78,8 +78,9 @@ void str_get(std::string& string, const std::string& fmt, size_t& f,
       i += n;
       break;
     case ':':
-      string.assign(index, from, take);
-      i += take;
+      // Written whole, so read to the end of the line whatever the width.
+      string.assign(index, from, end - from);
+      i += end - from;
       break;
     default:
       break;

@@ -8,8 +8,8 @@
 //        trailing blanks;
 //   '>'  written right-aligned in n columns (cut to its first n characters
 //        when longer); read back without leading blanks;
-//   ':'  written whole; read back as the rest of the line, at most n
-//        characters, without the newline.
+//   ':'  written whole; read back as the rest of the line, whole, without
+//        the newline, so that a text longer than n reads back unchanged.
 // Literal characters (a backslash-escaped character counts as one) are
 // written as they stand and skipped, one column each, when reading. An
 // escaped newline ends a line in both directions.
@@ -74,8 +74,8 @@ void str_put(const std::string& string, const std::string& fmt, size_t& f,
              std::string& index, size_t& i);
 
 // The reading counterpart of `str_put`: takes the field at column `i` of the
-// line `index` into `string` and advances `f` and `i` the same way. Columns
-// beyond the end of the line read as nothing; the line's newline is never
-// part of a field.
+// line `index` into `string` and advances `f` past the width digits and `i`
+// past the text read. Columns beyond the end of the line read as nothing;
+// the line's newline is never part of a field.
 void str_get(std::string& string, const std::string& fmt, size_t& f,
              const std::string& index, size_t& i);

@@ -49,14 +49,15 @@ void RecordStore::add(const Record& entry) {
 }
 
 std::string_view RecordStore::text(size_t record, size_t slot) const {
-  const uint32_t* length = &lengths_[record * letters_.size()];
+  const uint32_t* length = lengths_.data() + record * letters_.size();
   uint64_t start = starts_[record];
   for (size_t k = 0; k < slot; ++k) start += length[k];
   return std::string_view(pool_).substr(start, length[slot]);
 }
 
 void RecordStore::fill(size_t record, Record& entry) const {
-  const uint32_t* length = &lengths_[record * letters_.size()];
+  // A format without fields stores no lengths: there is nothing to fill.
+  const uint32_t* length = lengths_.data() + record * letters_.size();
   uint64_t start = starts_[record];
   for (size_t k = 0; k < letters_.size(); ++k) {
     text_of(entry, letters_[k]).assign(pool_, start, length[k]);

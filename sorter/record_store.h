@@ -37,7 +37,7 @@ class RecordStore {
   // the format has no such field.
   size_t slot(char letter) const { return letters_.find(letter); }
 
-  // The text of field `slot` of record `record`.
+  // The text of field `slot` (below `letters().size()`) of record `record`.
   std::string_view text(size_t record, size_t slot) const;
 
   // Sets the texts of `entry` for the store's letters to those of `record`.

@@ -117,6 +117,9 @@ void run_tessaly(int argc, char** argv) {
   std::vector<int16_t> sizes;
   std::string fields;
   size_record(format, sizes, fields);
+  // Records without a field have nothing to sort by, and writing them back
+  // would put the format's literal text in place of the index.
+  if (fields.empty()) g_error("no field in index format %s", fmt_file.c_str());
 
   RecordStore store(fields);
   read_records(format, fields, sizes, in, store);

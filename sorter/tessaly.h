@@ -24,6 +24,7 @@ struct SorterState {
 void parse_options(int argc, char** argv, SorterState& state);
 
 // Runs the sorter with the program's arguments. Fatal errors throw
-// FatalError; the index file is replaced only after a complete, successful
+// FatalError; a format that names no field is refused ("no field in index
+// format %s"); the index file is replaced only after a complete, successful
 // write.
 void run_tessaly(int argc, char** argv);

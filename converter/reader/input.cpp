@@ -45,6 +45,9 @@ bool AbcInput::next_line(std::string& s) {
   if (!got) return false;
   position_.line = wrap16(position_.line + 1);
   just_comment_ = !s.empty() && s[0] == '%';
+  // Every text of a line is handled up to its end, which a NUL byte would
+  // cut short unseen.
+  if (s.find('\0') != std::string::npos) abc_error("NUL character in input");
   return true;
 }
 

@@ -27,7 +27,8 @@ class AbcInput {
   void open_text(std::string text, const std::string& name);
 
   // Reads the next line (at most 998 characters, the newline included) into
-  // `s`. Returns false at the end of the input.
+  // `s`. Returns false at the end of the input. A line holding a NUL byte is
+  // the input error "NUL character in input", at that line.
   bool next_line(std::string& s);
 
   // Closes the input (the standard input stays open).

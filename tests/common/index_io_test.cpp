@@ -81,7 +81,9 @@ TEST(GetRecord, ReadsEachMarkerBack) {
       {"T<8\n", "  Reel  \n", 'T', "  Reel"},
       {"X>4\n", "  12\n", 'X', "12"},
       {"X>4\n", "12  \n", 'X', "12  "},
-      {"K:10\n", "G mixolydian\n", 'K', "G mixolydi"},
+      // ':' reads the rest of the line whole, as it was written.
+      {"K:10\n", "G mixolydian\n", 'K', "G mixolydian"},
+      {"X>3 K:6\n", " 12 EDorian\n", 'K', "EDorian"},
       {"K:10\n", "G\n", 'K', "G"},
       {"T<20 X>4\n", "Reel                #  12\n", 'X', "12"},
       {"T<20 X>4\n", "Reel                #  12\n", 'T', "Reel"},

@@ -406,3 +406,22 @@ TEST(Regressions, MetersTemposAndTranspositionsWrapAsSixteenBits) {
   EXPECT_EQ(a.out, b.out);
   EXPECT_EQ(a.files["transpose.abc"], b.files["transpose.abc"]);
 }
+
+TEST(Regressions, ANulByteIsAnInputError) {
+  // A NUL byte would cut its line short unseen: with -t the rest of the line
+  // and the blank line after the tune went missing from the copy. Any line
+  // holding one is refused, at its number, whether in a tune or between.
+  const char text[] = "X:1\nT:a\nM:2/4\nL:1/8\nK:C\nab\0cd|\n\nX:2\nT:b\nK:C\nA|\n";
+  const std::string tune(text, sizeof text - 1);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"t.abc"}, {"-t:^2", "t.abc"}, {"-x", "t.abc"}}) {
+    RunResult r = run_morvalen(args, {{"t.abc", tune}});
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.err, "error in input file t.abc: line no. 6 - NUL character in input\n")
+        << args[0];
+  }
+  const char between[] = "% a\0b\nX:1\nT:a\nK:C\nA|\n";
+  RunResult r = run_morvalen({"t.abc"}, {{"t.abc", std::string(between, sizeof between - 1)}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "error in input file t.abc: line no. 1 - NUL character in input\n");
+}

@@ -121,7 +121,7 @@ TEST(Tessaly, EqualRecordsKeepTheirOrder) {
 
 TEST(Tessaly, RecordsOfSeveralLines) {
   // The last record lacks its second line and is dropped; a ':' field
-  // longer than its width comes out cut to it.
+  // longer than its width comes out whole.
   const char format[] = "T<10\n|2:8\n";
   const char index[] =
       "Reel      \n"
@@ -135,7 +135,7 @@ TEST(Tessaly, RecordsOfSeveralLines) {
             "Jig       \n"
             "GAB|\n"
             "Reel      \n"
-            "ABcd|efg\n");
+            "ABcd|efga|\n");
 }
 
 TEST(Tessaly, CrLfIndexAndFormatAreWrittenWithLf) {
@@ -236,3 +236,25 @@ TEST(Tessaly, SortedIndexKeepsThePermissions) {
   EXPECT_EQ(r.out, "640\n");
   EXPECT_EQ(r.files["index"], kByTitle);
 }
+
+TEST(Tessaly, ColonFieldsLongerThanTheirWidthSurviveTheSort) {
+  // ':' writes a text whole; reading it back takes the rest of the line, so
+  // the sort cannot cut "EDorian" to its width.
+  const char format[] = "T<5 K:3\n";
+  RunResult r = run_tessaly({}, {{"index", "Reel  EDorian\nJig   Amixolydian\n"},
+                                 {"index.fmt", format}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.files["index"], "Jig   Amixolydian\nReel  EDorian\n");
+}
+
+TEST(Tessaly, AFormatWithoutFieldsIsRefused) {
+  // With no field there is nothing to sort by, and the records written back
+  // would be the format's literal text: the index is left alone.
+  for (const char* format : {"Z<5 Y>3 #<2\n", "Wi:8\n", "\\\n"}) {
+    RunResult r = run_tessaly({}, {{"index", "Reel\nJig\n"}, {"index.fmt", format}});
+    EXPECT_EQ(r.status, 1) << format;
+    EXPECT_EQ(r.err, "ERROR: no field in index format index.fmt\n") << format;
+    EXPECT_EQ(r.files["index"], "Reel\nJig\n") << format;
+  }
+}
+

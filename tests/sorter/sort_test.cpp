@@ -47,6 +47,17 @@ TEST(RecordStore, KeepsEachFormatLetterOnce) {
   EXPECT_EQ(back.bars, "AB");
 }
 
+TEST(RecordStore, AFormatWithoutFieldsStoresNothing) {
+  RecordStore store("");
+  store.add(make("1", "Reel", "G", "AB"));
+  store.add(make("2", "Jig", "D", ""));
+  EXPECT_EQ(store.size(), 2u);
+  Record back = make("", "x", "", "y");
+  store.fill(1, back);
+  EXPECT_EQ(back.field('T'), "x");
+  EXPECT_EQ(sort_records(store, "T"), (std::vector<uint32_t>{0, 1}));
+}
+
 // The order of the sort is the reference order, and records equal on every key
 // keep their reading order, for texts that agree far beyond the key bytes
 // worked out ahead.
