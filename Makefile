@@ -6,10 +6,10 @@ JOBS ?= 2
 SAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: demo test build-release build-debug build-asan clean
+.PHONY: demo test fuzz build-release build-debug build-asan build-fuzz clean
 
 build-release:
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTESTS=OFF >/dev/null
 	cmake --build build/release -j$(JOBS)
 
 build-debug:
@@ -22,6 +22,18 @@ build-asan:
 
 demo: build-release
 	@sh examples/demo.sh build/release demo-out
+
+# make fuzz: build the libFuzzer targets with clang and run each for
+# FUZZ_SECONDS seconds; a finding fails (see fuzz/run.sh).
+FUZZ_SECONDS ?= 60
+
+build-fuzz:
+	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DFUZZ=ON -DTESTS=OFF >/dev/null
+	cmake --build build/fuzz -j$(JOBS)
+
+fuzz: build-fuzz
+	sh fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
 
 test: build-debug build-asan
 	cd build/debug && ctest --output-on-failure -j$(JOBS)

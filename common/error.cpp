@@ -22,6 +22,12 @@ std::string format(const char* fmt, ...) {
   return s;
 }
 
+int report(const RunOutcome& outcome) {
+  std::fflush(stdout);
+  if (!outcome.error.empty()) std::fputs(outcome.error.c_str(), stderr);
+  return outcome.status;
+}
+
 void g_error(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);

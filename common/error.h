@@ -24,6 +24,17 @@ class FatalError : public std::runtime_error {
   std::string text_ = what();
 };
 
+// How a program's run ended: its exit status and, when it failed, the
+// message for the standard error stream.
+struct RunOutcome {
+  int status = 0;
+  std::string error;
+};
+
+// Writes the outcome's message, after what the standard output holds.
+// Returns the exit status.
+int report(const RunOutcome& outcome);
+
 // Formats like vsnprintf into a string of any length.
 std::string vformat(const char* fmt, va_list args) PRINTF_LIKE(1, 0);
 std::string format(const char* fmt, ...) PRINTF_LIKE(1, 2);
@@ -34,4 +45,6 @@ std::string format(const char* fmt, ...) PRINTF_LIKE(1, 2);
 
 // Case folding of one character: 'A' to 'Z' become 'a' to 'z'; every other
 // byte is returned unchanged.
-inline char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+inline char lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}

@@ -105,6 +105,15 @@ void parse_options(int argc, char** argv, SorterState& state) {
   }
 }
 
+RunOutcome run_sorter(int argc, char** argv) {
+  try {
+    run_tessaly(argc, argv);
+  } catch (const FatalError& e) {
+    return RunOutcome{1, e.text()};
+  }
+  return RunOutcome{};
+}
+
 void run_tessaly(int argc, char** argv) {
   SorterState state;
   parse_options(argc, argv, state);

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "common/error.h"
+
 // The sorter's settings for one run, from the command line.
 struct SorterState {
   std::string priority = "T";  // the priority list of keys, most significant first (-p)
@@ -28,3 +30,7 @@ void parse_options(int argc, char** argv, SorterState& state);
 // format %s"); the index file is replaced only after a complete, successful
 // write.
 void run_tessaly(int argc, char** argv);
+
+// Runs the sorter as the program does: a fatal error gives status 1 with
+// its message, which is returned, not printed.
+RunOutcome run_sorter(int argc, char** argv);

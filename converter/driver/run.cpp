@@ -247,6 +247,20 @@ void Run::process_tune() {
   if (index_kind()) write_index_records(*this);
 }
 
+RunOutcome run_converter(int argc, char** argv) {
+  RunOutcome outcome;
+  Run run;
+  try {
+    run.execute(argc, argv);
+  } catch (const FatalError& e) {
+    outcome = RunOutcome{1, e.text()};
+  }
+  if (!run.close_outputs() && outcome.status == 0) {
+    outcome = RunOutcome{1, "ERROR: cannot write an output file\n"};
+  }
+  return outcome;
+}
+
 bool Run::close_outputs() {
   bool ok = true;
   if (tex) ok = tex->close_quietly() && ok;

@@ -33,6 +33,12 @@ struct Options {
   bool command_line = false;                            // selections follow the options
 };
 
+// Runs the converter with the program's arguments as the program does, and
+// closes every output on every way out. A fatal error, or an output that
+// could not be written whole ("ERROR: cannot write an output file"), gives
+// status 1 with its message, which is returned, not printed.
+RunOutcome run_converter(int argc, char** argv);
+
 class Run {
  public:
   Run() = default;
