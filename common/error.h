@@ -28,7 +28,8 @@ class FatalError : public std::runtime_error {
 // message for the standard error stream.
 struct RunOutcome {
   int status = 0;
-  std::string error;
+  std::string error;  // the message that ended the run, or empty
+  int failures = 0;   // failures reported as they came, each making the status 1
 };
 
 // Writes the outcome's message, after what the standard output holds.

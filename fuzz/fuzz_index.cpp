@@ -1,8 +1,11 @@
 // A whole converter run writing an index: the first byte says whether a
-// settings file is written (bit 2), the second byte its keywords; then the
-// index format up to the first NUL byte, and the ABC file after it.
+// settings file is written (bit 2) and whether tunes with errors are left
+// out (-k, bit 3), the second byte the settings' keywords; then the index
+// format up to the first NUL byte, and the ABC file after it.
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 
@@ -16,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view format = rest.substr(0, nul);
   std::string_view abc = nul == std::string_view::npos ? "" : rest.substr(nul + 1);
   fuzz::write_file("index.fmt", format);
-  fuzz::check_converter_run({"-i"}, abc, nullptr);
+  std::vector<std::string> args = {"-i"};
+  if (data[0] & 8) args.push_back("-k");
+  fuzz::check_converter_run(args, abc, nullptr);
   return 0;
 }

@@ -98,8 +98,8 @@ void check(bool ok, const char* what) {
 
 void check_outcome(const RunOutcome& outcome) {
   check(outcome.status == 0 || outcome.status == 1, "exit status is 0 or 1");
-  check((outcome.status == 0) == outcome.error.empty(),
-        "an error is printed exactly when the status is 1");
+  check((outcome.status == 0) == (outcome.error.empty() && outcome.failures == 0),
+        "an error or failure is reported exactly when the status is 1");
   if (outcome.status == 1) check(outcome.error.back() == '\n', "an error ends its line");
 }
 

@@ -39,8 +39,8 @@ RunOutcome run_with(RunOutcome (*run)(int, char**), const std::string& program,
 // Aborts with `what` unless `ok`.
 void check(bool ok, const char* what);
 
-// A run that ends with status 0 has printed no error; one that ends with
-// status 1 has printed one.
+// A run that ends with status 0 has printed no error and reported no
+// failure; one that ends with status 1 has done one of them.
 void check_outcome(const RunOutcome& outcome);
 
 // Whether the unescaped braces of `text` balance line by line: no line

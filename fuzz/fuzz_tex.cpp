@@ -1,6 +1,7 @@
 // A whole converter run writing TeX: the first byte chooses the package
-// (none, -x, -y, or -x with -o) and whether a settings file is written, the
-// second byte its keywords, and the rest is the ABC file.
+// (none, -x, -y, or -x with -o), whether a settings file is written (bit 2)
+// and whether tunes with errors are left out (-k, bit 3); the second byte is
+// the settings' keywords, and the rest is the ABC file.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default:
       break;
   }
+  if (options & 8) args.push_back("-k");
   std::string_view abc(reinterpret_cast<const char*>(data) + 2, size - 2);
   fuzz::check_converter_run(args, abc, tex_name);
   return 0;

@@ -3,7 +3,7 @@
 // answer), a settings file (bit 2) and TeX for MusiXTeX (bit 3); the second
 // byte is the settings' keywords, the third and fourth the numbers, taken
 // as signed so that they fall in and out of range; the rest is the ABC
-// file.
+// file. Bit 4 of the first byte leaves out tunes with errors (-k).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
   }
   if (options & 8) args.push_back("-x");
+  if (options & 16) args.push_back("-k");
   std::string_view abc(reinterpret_cast<const char*>(data) + 4, size - 4);
   fuzz::check_converter_run(args, abc, "music.tex");
   return 0;

@@ -39,6 +39,9 @@ int Run::parse_options(int argc, char** argv) {
     const char* arg = argv[i];
     if (arg[0] != '-' || arg[1] == '\0') break;
     switch (arg[1]) {
+      case 'k':
+        options.keep_going = true;
+        break;
       case 'i':
         if (copies_transposed()) {
           g_error("option -i incompatible with -t");
@@ -134,14 +137,20 @@ bool Run::file_line() {
     case SelectionState::MALFORMED:
       std::printf("error in input format\n");
       std::printf("abandoning file \"%s\"\n", file_name.c_str());
+      ++failed_selections;
       input.close();
       return false;
     case SelectionState::SKIPPED:
       return true;
     case SelectionState::SELECTED:
-      count_tune(counts);
-      process_tune();
-      in_tune = false;
+      ++selected_tunes;
+      if (options.keep_going) {
+        process_tune_or_leave_out();
+      } else {
+        count_tune(counts);
+        process_tune();
+        in_tune = false;
+      }
       return true;
   }
   return true;
@@ -179,7 +188,13 @@ void Run::read_file() {
   dflt_origin.clear();
   dflt_rhythm.clear();
   in_tune = false;
-  while (input.next_line(xline)) {
+  for (;;) {
+    if (treat_again_) {
+      treat_again_ = false;
+      xline = input.last_line();
+    } else if (!input.next_line(xline)) {
+      break;
+    }
     if (!file_line()) break;
   }
 }
@@ -214,9 +229,16 @@ void Run::execute_selections(int argc, char** argv) {
     file_name = text.substr(0, colon);
     if (file_name.empty()) break;
     selection.start_file(colon == std::string::npos ? "-" : text.substr(colon + 1));
-    if (!input.open(file_name)) continue;
+    if (!input.open(file_name)) {
+      ++failed_selections;
+      continue;
+    }
 
     read_file();
+    if (input.read_failed()) {
+      std::printf("file \"%s\" cannot be read\n", file_name.c_str());
+      ++failed_selections;
+    }
     if (file_name == "stdin") {
       fold_counters(counts);
       break;
@@ -227,8 +249,61 @@ void Run::execute_selections(int argc, char** argv) {
   }
 
   std::printf("\n");
+  if (options.keep_going) {
+    int converted = selected_tunes - failed_tunes;
+    std::printf("converted %d of %d %s; %d with errors\n", converted, selected_tunes,
+                selected_tunes == 1 ? "tune" : "tunes", failed_tunes);
+  }
   if (tex) tex->close();
   write_total_log_line(log, counts);
+}
+
+// Under -k: processes the selected tune so that, when it ends with an
+// error, nothing of it remains in any output or in what carries to the
+// next tune, and the run goes on as if it had not been selected.
+void Run::process_tune_or_leave_out() {
+  const TexState tex_before = tex ? static_cast<const TexState&>(*tex) : TexState();
+  const CarriedMusic carried_before = carried;
+  const LogCounts counts_before = counts;
+  const int16_t nblanks_before = transposed.nblanks;
+  const size_t lines_before = input.lines_read();
+  if (tex) tex->sink().mark();
+  transposed.sink().mark();
+  std::string message;
+  try {
+    count_tune(counts);
+    process_tune();
+    in_tune = false;
+  } catch (const InputError& e) {
+    message = input_error_text(input.position(), e.message());
+  } catch (const FatalError& e) {
+    message = e.text();
+  }
+  if (message.empty()) {
+    if (tex) tex->sink().keep();
+    transposed.sink().keep();
+    return;
+  }
+  if (tex) {
+    tex->sink().withdraw();
+    static_cast<TexState&>(*tex) = tex_before;
+  }
+  transposed.sink().withdraw();
+  carried = carried_before;
+  counts = counts_before;
+  transposed.nblanks = nblanks_before;
+  // The lines after the X: line belong to a tune not selected; the one the
+  // tune ended on is the file's next line to treat.
+  in_tune = true;
+  treat_again_ = input.lines_read() != lines_before;
+  leave_out(message);
+}
+
+// Reports the error of a tune left out, as a fatal error would be.
+void Run::leave_out(const std::string& message) {
+  ++failed_tunes;
+  std::fflush(stdout);
+  std::fputs(message.c_str(), stderr);
 }
 
 // Reads the header and body of a selected tune whose X: line is in `xline`
@@ -258,6 +333,8 @@ RunOutcome run_converter(int argc, char** argv) {
   if (!run.close_outputs() && outcome.status == 0) {
     outcome = RunOutcome{1, "ERROR: cannot write an output file\n"};
   }
+  outcome.failures = run.failed_tunes + run.failed_selections;
+  if (outcome.failures > 0) outcome.status = 1;
   return outcome;
 }
 

@@ -30,13 +30,16 @@ struct Options {
   TexPackage package = TexPackage::kMusicTeX;           // -x MusiXTeX, -y OpusTeX
   TransposeMode transpose_mode = TransposeMode::kNone;  // -t, -t:...
   std::string output_name;                              // -o name; empty for the default
-  bool command_line = false;                            // selections follow the options
+  bool keep_going = false;    // -k: a tune with an error is left out, the run goes on
+  bool command_line = false;  // selections follow the options
 };
 
 // Runs the converter with the program's arguments as the program does, and
 // closes every output on every way out. A fatal error, or an output that
 // could not be written whole ("ERROR: cannot write an output file"), gives
-// status 1 with its message, which is returned, not printed.
+// status 1 with its message, which is returned, not printed. So do the
+// failures reported as they came: selections whose file could not be read
+// or whose ranges were abandoned, and under -k the tunes left out.
 RunOutcome run_converter(int argc, char** argv);
 
 class Run {
@@ -71,6 +74,12 @@ class Run {
   OutputFile log;                  // "morvalen.log"
   LogCounts counts;
 
+  // What the run reports at its end.
+  int selected_tunes = 0;     // tunes selected for converting
+  int failed_tunes = 0;       // of them, tunes left out for an error (-k)
+  int failed_selections = 0;  // selections whose file could not be read or
+                              // whose ranges were abandoned
+
   // The index format (-i), and the opening bars it asks for (0 to 4).
   std::string format;
   RecordWriter index_writer{format};
@@ -101,4 +110,10 @@ class Run {
   bool file_line();
   void copy_line();
   void process_tune();
+  void process_tune_or_leave_out();
+  void leave_out(const std::string& message);
+
+  // The line to treat again after a tune left out: the line it ended on
+  // belongs to the file's lines, as if the tune had not been selected.
+  bool treat_again_ = false;
 };

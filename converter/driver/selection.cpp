@@ -45,7 +45,7 @@ int range(int16_t* first, int16_t* last, int16_t* yfirst, int16_t* ylast,
   if (*p == '-') {
     ++p;
     if (*p == '\0') {
-      *last = NO_LIMIT;
+      *last = LAST_NUMBER;
       return 1;
     }
     if (!is_digit(*p)) return 0;

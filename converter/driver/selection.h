@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <string>
 
-constexpr int16_t NO_LIMIT = 4999;  // as an end: up to the last tune
+constexpr int16_t NO_LIMIT = 4999;      // the occurrence limit; the bounds once used up
+constexpr int16_t LAST_NUMBER = 32767;  // the end of an open range: every number
 
 // Reads the next range at `input`, advancing it past what was read.
 // Returns 1 on a range (or when the text is used up: all bounds become
-// NO_LIMIT), 0 when the text there is malformed.
-int range(int16_t* first, int16_t* last, int16_t* yfirst, int16_t* ylast, const char** input);
+// NO_LIMIT), 0 when the text there is malformed. An open end ("3-", and "-"
+// for the whole file) reaches LAST_NUMBER, the largest reference number.
+int range(int16_t* first, int16_t* last, int16_t* yfirst, int16_t* ylast,
+          const char** input);
 
 // Selection state of the current file; reset by `start_file`.
 struct SelectionState {

@@ -14,14 +14,6 @@ constexpr const char* kAccidentalText[6] = {"", "__", "_", "=", "^", "^^"};
 
 }  // namespace
 
-void TransposedText::write(std::string_view text) {
-  if (std::FILE* out = file_.get()) {
-    std::fwrite(text.data(), 1, text.size(), out);
-  } else {
-    text_.append(text);
-  }
-}
-
 Transposition interval(const std::string& s) {
   const char* number = s.empty() ? "" : s.c_str() + 1;
   int offset = read_int16(number, 0) - 1;

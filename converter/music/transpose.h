@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/output_file.h"
+#include "common/text_sink.h"
 #include "converter/tune/symbol.h"
 
 struct Transposition {
@@ -25,16 +25,18 @@ struct Transposition {
 enum class TransposeMode { kNone, kAskPerTune, kFixed };
 
 // The transposed copy of the tunes. Written to the file it was opened on;
-// before `open` (in tests) what is written collects in `text()`.
+// before `open` (in tests) what is written collects in `text()`. A tune's
+// part can be withdrawn (see TextSink).
 class TransposedText {
  public:
   // Opens `name` for the run. Returns false when it cannot be created.
-  bool open(const std::string& name) { return file_.open(name); }
-  // Flushes and closes the file; false when it could not be written whole.
-  bool close() { return file_.close(); }
+  bool open(const std::string& name) { return sink_.open(name); }
+  // Writes everything and closes the file; false when it could not be
+  // written whole.
+  bool close() { return sink_.close(); }
 
   // Writes the bytes of `text` (an element, a name).
-  void write(std::string_view text);
+  void write(std::string_view text) { sink_.append(text); }
   // Writes a text of the input (a line, a field, a comment) as C text: up
   // to its first NUL byte, if it holds one.
   void write_text(const std::string& text) { write(text.c_str()); }
@@ -43,7 +45,8 @@ class TransposedText {
     write_text(line);
     nblanks = 0;
   }
-  const std::string& text() const { return text_; }
+  const std::string& text() const { return sink_.text(); }
+  TextSink& sink() { return sink_; }
 
   // 1 once a blank line has ended what was copied last (the blank line that
   // ends a tune sets it, transposed or not), so that a run of blank lines
@@ -51,8 +54,7 @@ class TransposedText {
   int16_t nblanks = 0;
 
  private:
-  OutputFile file_;
-  std::string text_;
+  TextSink sink_;
 };
 
 // The amounts of "^n" (up) or "_n" (down), n being 2, 4, 5 or 8; any other

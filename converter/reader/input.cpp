@@ -1,7 +1,28 @@
 #include "converter/reader/input.h"
 
+#include <sys/stat.h>
+
 #include "common/int16.h"
 #include "common/line_input.h"
+
+namespace {
+
+// What a name names, as far as opening it as an input goes.
+enum class Found { kNothing, kFolder, kFile };
+
+Found look_up(const std::string& name) {
+  struct stat st;
+  if (stat(name.c_str(), &st) != 0) return Found::kNothing;
+  return S_ISDIR(st.st_mode) ? Found::kFolder : Found::kFile;
+}
+
+// Opens `name` when it is a file that can be read.
+std::FILE* open_file(const std::string& name) {
+  if (look_up(name) != Found::kFile) return nullptr;
+  return std::fopen(name.c_str(), "r");
+}
+
+}  // namespace
 
 bool AbcInput::open(std::string& filename) {
   close();
@@ -9,21 +30,40 @@ bool AbcInput::open(std::string& filename) {
   if (filename == "stdin") {
     in = stdin;
   } else {
-    in = std::fopen(filename.c_str(), "r");
+    in = open_file(filename);
     if (in == nullptr) {
       std::string with_suffix = filename + ".abc";
-      in = std::fopen(with_suffix.c_str(), "r");
-      if (in == nullptr) {
-        std::printf("file \"%s\" does not exist\n", filename.c_str());
-      } else {
+      in = open_file(with_suffix);
+      if (in != nullptr) {
         filename = with_suffix;
+      } else {
+        // Say why about the first of the two names that exists.
+        const std::string& named =
+            look_up(filename) != Found::kNothing ? filename : with_suffix;
+        switch (look_up(named)) {
+          case Found::kNothing:
+            std::printf("file \"%s\" does not exist\n", filename.c_str());
+            break;
+          case Found::kFolder:
+            std::printf("file \"%s\" is a directory\n", named.c_str());
+            break;
+          case Found::kFile:
+            std::printf("file \"%s\" cannot be read\n", named.c_str());
+            break;
+        }
       }
     }
   }
   in_ = in;
   position_ = InputPosition{filename, 0};
   just_comment_ = false;
+  last_line_.clear();
+  lines_read_ = 0;
   return in != nullptr;
+}
+
+bool AbcInput::read_failed() const {
+  return in_ != nullptr && std::ferror(in_) != 0;
 }
 
 void AbcInput::open_text(std::string text, const std::string& name) {
@@ -44,6 +84,8 @@ bool AbcInput::next_line(std::string& s) {
   }
   if (!got) return false;
   position_.line = wrap16(position_.line + 1);
+  last_line_ = s;
+  ++lines_read_;
   just_comment_ = !s.empty() && s[0] == '%';
   // Every text of a line is handled up to its end, which a NUL byte would
   // cut short unseen.

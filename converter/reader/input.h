@@ -18,9 +18,11 @@ class AbcInput {
   ~AbcInput() { close(); }
 
   // Opens an ABC input: "stdin" is the standard input; otherwise `filename`,
-  // or `filename` with ".abc" appended, which is then left in `filename`.
-  // When neither opens, prints "file \"%s\" does not exist\n" and returns
-  // false. The position names `filename` from line 0.
+  // or `filename` with ".abc" appended, which is then left in `filename`; a
+  // folder is no input. When neither opens, prints why and returns false:
+  // "file \"%s\" does not exist\n", or for a name that exists,
+  // "file \"%s\" is a directory\n" or "file \"%s\" cannot be read\n". The
+  // position names `filename` from line 0.
   bool open(std::string& filename);
 
   // Reads from `text` instead, under the name `name`.
@@ -34,6 +36,14 @@ class AbcInput {
   // Closes the input (the standard input stays open).
   void close();
 
+  // Whether reading the open input failed (rather than reaching its end).
+  bool read_failed() const;
+
+  // The line read last, and how many lines were read since the input was
+  // opened (a count that does not wrap).
+  const std::string& last_line() const { return last_line_; }
+  size_t lines_read() const { return lines_read_; }
+
   const InputPosition& position() const { return position_; }
   // Whether the line last read begins with '%'.
   bool just_comment() const { return just_comment_; }
@@ -45,4 +55,6 @@ class AbcInput {
   bool from_text_ = false;   // `text_` is the input
   InputPosition position_;
   bool just_comment_ = false;
+  std::string last_line_;
+  size_t lines_read_ = 0;
 };

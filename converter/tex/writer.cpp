@@ -8,27 +8,28 @@ TexWriter::TexWriter(TexPackage package_, const Settings& settings_)
     : package(package_), settings(settings_) {}
 
 void TexWriter::put(std::string_view text) {
-  if (std::FILE* out = file_.get()) {
-    std::fwrite(text.data(), 1, text.size(), out);
-  } else {
-    text_.append(text);
-  }
+  sink_.append(text);
 }
 
 void TexWriter::print(const char* fmt, ...) {
+  char buffer[256];
   va_list args;
   va_start(args, fmt);
-  if (std::FILE* out = file_.get()) {
-    std::vfprintf(out, fmt, args);
-  } else {
-    text_ += vformat(fmt, args);
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(buffer, sizeof buffer, fmt, copy);
+  va_end(copy);
+  if (n >= 0 && static_cast<size_t>(n) < sizeof buffer) {
+    sink_.append(std::string_view(buffer, static_cast<size_t>(n)));
+  } else if (n > 0) {
+    sink_.append(vformat(fmt, args));
   }
   va_end(args);
 }
 
 void TexWriter::open(const std::string& name) {
   out_name_ = name.empty() ? "music.tex" : name;
-  if (!file_.open(out_name_)) g_error("cannot open file %s", out_name_.c_str());
+  if (!sink_.open(out_name_)) g_error("cannot open file %s", out_name_.c_str());
   print("\\def\\abcmusix{%c}\n", musictex() ? 'N' : 'Y');
   if (!musictex())
     print("\\def\\abcopus{%c}\n", package == TexPackage::kOpusTeX ? 'Y' : 'N');
@@ -40,7 +41,7 @@ void TexWriter::open(const std::string& name) {
 void TexWriter::close() {
   if (package == TexPackage::kMusiXTeX) print("\\endmuflex%%\n");
   print("\\end%%\n");
-  if (!file_.close()) g_error("cannot write file %s", out_name_.c_str());
+  if (!sink_.close()) g_error("cannot write file %s", out_name_.c_str());
 }
 
 char letter_at(int place) {

@@ -15,41 +15,17 @@
 #include <vector>
 
 #include "common/error.h"
-#include "common/output_file.h"
+#include "common/text_sink.h"
 #include "converter/tune/settings.h"
 #include "converter/tune/tune.h"
 
 // The macro package written for.
 enum class TexPackage : int16_t { kMusicTeX = 0, kMusiXTeX = 1, kOpusTeX = 2 };
 
-class TexWriter {
- public:
-  // A writer for `package` under `settings`, which must outlive it. Until
-  // `open` names a file, what it writes collects in `text()`.
-  TexWriter(TexPackage package, const Settings& settings);
-  TexWriter(const TexWriter&) = delete;
-  TexWriter& operator=(const TexWriter&) = delete;
-
-  // Opens `name` (or "music.tex" when empty) and writes the preamble. Fatal
-  // "cannot open file %s" when it cannot be created.
-  void open(const std::string& name);
-  // Writes the ending and closes the file; fatal "cannot write file %s"
-  // when it could not be written whole.
-  void close();
-  // Flushes and closes the file on any way out; false when it could not be
-  // written whole.
-  bool close_quietly() { return file_.close(); }
-
-  // Writes text, or formatted text with a literal format.
-  void put(std::string_view text);
-  void print(const char* fmt, ...) PRINTF_LIKE(2, 3);
-  // What was written while no file was open.
-  const std::string& text() const { return text_; }
-
-  bool musictex() const { return package == TexPackage::kMusicTeX; }
-
-  const TexPackage package;
-  const Settings& settings;
+// The typesetting state that carries from one written item to the next.
+// Each member says when it is reset; a copy of it is what a tune given up
+// must leave behind (see TexWriter::sink).
+struct TexState {
   Staves staves{0, 1};    // the staves of the tune being written
   bool new_tune = false;  // next musical item starts a piece; cleared by open_tune
   bool in_tune = false;   // a piece is started and not yet stopped
@@ -68,11 +44,42 @@ class TexWriter {
   // Body fields written ahead of their place by the bar line before them;
   // the walk skips them. Emptied with each tune.
   std::vector<const Field*> written_fields;
+};
+
+class TexWriter : public TexState {
+ public:
+  // A writer for `package` under `settings`, which must outlive it. Until
+  // `open` names a file, what it writes collects in `text()`.
+  TexWriter(TexPackage package, const Settings& settings);
+  TexWriter(const TexWriter&) = delete;
+  TexWriter& operator=(const TexWriter&) = delete;
+
+  // Opens `name` (or "music.tex" when empty) and writes the preamble. Fatal
+  // "cannot open file %s" when it cannot be created.
+  void open(const std::string& name);
+  // Writes the ending and closes the file; fatal "cannot write file %s"
+  // when it could not be written whole.
+  void close();
+  // Writes what waits and closes the file on any way out; false when it
+  // could not be written whole.
+  bool close_quietly() { return sink_.close(); }
+
+  // Writes text, or formatted text with a literal format.
+  void put(std::string_view text);
+  void print(const char* fmt, ...) PRINTF_LIKE(2, 3);
+  // What has not gone to a file: everything, while no file is open.
+  const std::string& text() const { return sink_.text(); }
+  // The output, for marking a tune's part that may be withdrawn.
+  TextSink& sink() { return sink_; }
+
+  bool musictex() const { return package == TexPackage::kMusicTeX; }
+
+  const TexPackage package;
+  const Settings& settings;
 
  private:
-  OutputFile file_;
+  TextSink sink_;
   std::string out_name_;
-  std::string text_;
 };
 
 // The package's pitch letters: the letter of pitch p is pitch_letters[p].

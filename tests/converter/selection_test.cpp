@@ -16,7 +16,9 @@ std::string select(const std::string& ranges, const std::vector<std::string>& nu
   std::string verdicts;
   for (const std::string& n : numbers) {
     auto v = s.test(n.c_str());
-    verdicts += v == SelectionState::SELECTED ? 'S' : v == SelectionState::SKIPPED ? '-' : 'M';
+    verdicts += v == SelectionState::SELECTED  ? 'S'
+                : v == SelectionState::SKIPPED ? '-'
+                                               : 'M';
     if (v == SelectionState::MALFORMED) break;
   }
   return verdicts;
@@ -38,7 +40,9 @@ TEST(Selection, RangesTable) {
       {"5", {"5", "5"}, "SS"},
       {"5.2", {"5", "5"}, "-S"},
       {"5.1", {"5", "5"}, "S-"},
-      {"5.b", {"5", "5", "5", "5", "5", "5", "5", "5", "5", "5", "5", "5"}, "----------S-"},
+      {"5.b",
+       {"5", "5", "5", "5", "5", "5", "5", "5", "5", "5", "5", "5"},
+       "----------S-"},
       {"-", {"0", "1", "2"}, "-SS"},
       {"0", {"0", "1"}, "S-"},
       {"5,3", kOneToNine, "----S----"},
@@ -55,7 +59,11 @@ TEST(Selection, RangesTable) {
       {",5", kOneToNine, "M"},
       {"5.10", kOneToNine, "M"},
       {"1-3x", kOneToNine, "SSSM"},
-      {"3-", {"5000"}, "-"},
+      // Open ranges and the whole file reach every reference number.
+      {"3-", {"5000"}, "S"},
+      {"-", {"4999", "10101", "10102", "32767"}, "SSSS"},
+      {"10101-", {"4999", "10101", "32767"}, "-SS"},
+      {"1-4999", {"4999", "5000"}, "S-"},
       {"-", {" 7", "x"}, "S-"},
   };
   for (const Case& c : cases) {

@@ -36,7 +36,7 @@ TEST(Driver, EmptyPromptLineOrEndOfInputEndsTheRun) {
 
 TEST(Driver, PromptRunOverTwoFilesOneMissing) {
   RunResult r = run_morvalen({}, {{"reels.abc", kTwoTunes}}, "reels\nnothere:1-3\nq\n");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);  // the run goes on, but a selection failed
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out.find("\nselect tunes: \n\nselection: reels.abc\n"), 0u) << r.out;
   EXPECT_NE(r.out.find("end of file \"reels.abc\"\n\nselect tunes: \n"
@@ -101,7 +101,7 @@ TEST(Driver, TeXLinesPassThrough) {
 
 TEST(Driver, MalformedRangesAbandonTheFile) {
   RunResult r = run_morvalen({"t.abc:1-1x", "t.abc:2"}, {{"t.abc", kTwoTunes}});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);  // the run goes on, but a selection failed
   EXPECT_NE(r.out.find("error in input format\nabandoning file \"t.abc\"\n"
                        "end of file \"t.abc\"\n"),
             std::string::npos)
@@ -145,7 +145,8 @@ TEST(Driver, OversizedInputsAreHandled) {
   std::string long_selection = "f.abc:" + std::string(2000, '1');
   RunResult r = run_morvalen({long_name, long_selection},
                              {{"f.abc", "X:1\nT:" + long_line + "\nK:C\n" + long_line + "\n"}});
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 1) << r.err;  // the missing file
+  EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("does not exist"), std::string::npos);
   r = run_morvalen({"q"}, {{"settings", "autobeam" + long_line + "\n"}});
   EXPECT_EQ(r.status, 1);
@@ -155,7 +156,7 @@ TEST(Driver, OversizedInputsAreHandled) {
 TEST(Driver, PromptLineKeepsACarriageReturnThatEndsTheInput) {
   // Only a CR right before the newline belongs to the line end.
   RunResult r = run_morvalen({}, {{"t.abc", kTwoTunes}}, "t.abc\r");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);  // "t.abc\r" does not exist
   EXPECT_EQ(r.out, "\nselect tunes: \nfile \"t.abc\r\" does not exist\n\nselect tunes: \n");
   EXPECT_EQ(r.files["morvalen.log"], log_line("Total", 0, 0));
 }

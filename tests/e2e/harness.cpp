@@ -43,8 +43,16 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
                       const Files& files, const std::optional<std::string>& input) {
   std::string io = make_temp_dir("abcrun");   // the captured streams, kept apart
   std::string dir = make_temp_dir("abcrun");  // the program's working folder
-  for (const auto& [name, text] : files) write_file(dir + "/" + name, text);
-  std::string in_path = io + "/stdin", out_path = io + "/stdout", err_path = io + "/stderr";
+  for (const auto& [name, text] : files) {
+    // A name with a folder in it makes the folder first.
+    size_t slash = name.rfind('/');
+    if (slash != std::string::npos) {
+      std::filesystem::create_directories(dir + "/" + name.substr(0, slash));
+    }
+    write_file(dir + "/" + name, text);
+  }
+  std::string in_path = io + "/stdin", out_path = io + "/stdout",
+              err_path = io + "/stderr";
   write_file(in_path, input.value_or(""));
 
   pid_t pid = fork();

@@ -1,6 +1,7 @@
 // Runs a built program the way a user does: in a fresh temporary folder that
 // holds the given fixture files, with the given standard input (or none),
-// and hands back what it printed, its exit status and the files it left.
+// and hands back what it printed, its exit status and the files it left. A
+// fixture name with a folder in it ("dir/t.abc") makes the folder.
 #pragma once
 
 #include <map>

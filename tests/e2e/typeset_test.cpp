@@ -112,10 +112,11 @@ class Typeset : public ::testing::Test {
     }
   }
 
-  // Converts `files` with the options `args` into `name`.tex and typesets it
-  // in three passes, recording every TeX error.
+  // Converts `files` with the options `args` into `name`.tex, a run that
+  // ends with `status`, and typesets it in three passes, recording every
+  // TeX error.
   void typeset(const std::string& name, std::vector<std::string> args,
-               const TuneFiles& files, const Files& extra = {}) {
+               const TuneFiles& files, const Files& extra = {}, int status = 0) {
     Files input(extra.begin(), extra.end());
     args.push_back("-o");
     args.push_back(name + ".tex");
@@ -124,7 +125,7 @@ class Typeset : public ::testing::Test {
       args.push_back(file);
     }
     RunResult r = run_morvalen(args, input);
-    ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+    ASSERT_EQ(r.status, status) << name << ": " << r.err;
     ASSERT_TRUE(r.files.count(name + ".tex")) << name << ": no TeX file written";
     write_file(dir_ + "/" + name + ".tex", r.files[name + ".tex"]);
     const std::string etex =
@@ -164,6 +165,11 @@ TEST_F(Typeset, EveryVariantOfEveryTuneTypesets) {
   const Files settings = {{"settings", "justify\ngchords above\noldrepeats\nmine\n"}};
   typeset("tunes-x-settings", {"-x"}, files, settings);
   typeset("tunes-plain-settings", {}, files, settings);
+  // A collection whose tunes with errors are left out.
+  const TuneFiles mistakes = {
+      {"mistakes.abc", read_file(std::string(TYPESET_FIXTURES_DIR) + "/mistakes.abc")}};
+  typeset("tunes-kept", {"-x", "-k"}, mistakes, {}, 1);
+  typeset("tunes-kept-plain", {"-k"}, mistakes, {}, 1);
 }
 
 // The bundled examples are meant for printing: no warning, no default
