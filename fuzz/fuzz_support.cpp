@@ -100,7 +100,7 @@ void check_outcome(const RunOutcome& outcome) {
   check(outcome.status == 0 || outcome.status == 1, "exit status is 0 or 1");
   check((outcome.status == 0) == (outcome.error.empty() && outcome.failures == 0),
         "an error or failure is reported exactly when the status is 1");
-  if (outcome.status == 1) check(outcome.error.back() == '\n', "an error ends its line");
+  if (!outcome.error.empty()) check(outcome.error.back() == '\n', "an error ends its line");
 }
 
 namespace {
