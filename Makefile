@@ -6,7 +6,9 @@ JOBS ?= 2
 SAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: demo test fuzz build-release build-debug build-asan build-fuzz clean
+PREFIX ?= /usr/local
+
+.PHONY: demo test fuzz install build-release build-debug build-asan build-fuzz clean
 
 build-release:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTESTS=OFF >/dev/null
@@ -19,6 +21,11 @@ build-debug:
 build-asan:
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWERROR=ON >/dev/null
 	cmake --build build/asan -j$(JOBS)
+
+# make install [PREFIX=...]: the programs, manual pages, TeX macros and
+# examples under PREFIX (default /usr/local).
+install: build-release
+	cmake --install build/release --prefix "$(PREFIX)"
 
 demo: build-release
 	@sh examples/demo.sh build/release demo-out

@@ -19,7 +19,9 @@ wild: every construct the reader accepts, the odd ones too: fields and TeX
   Some tunes carry a deliberate mistake, so not every tune converts.
 
 The tunes go to the standard output, separated by empty lines, with
-reference numbers ascending within 1 to 4999. With --split the tunes are
+reference numbers ascending within 1 to 32767, the largest a reference number
+can be, starting again at 1 when a collection would pass it (a selection of
+the whole file takes them all). With --split the tunes are
 written instead as FOLDER/t0001.abc, FOLDER/t0002.abc, ..., one tune a
 file, each preceded by the file-level lines it depends on; the names are
 printed one a line. The same arguments always give the same output.
@@ -292,19 +294,19 @@ class Gen:
         self.mistakes = 0.12
 
     # -- reference numbers ---------------------------------------------------
+    LAST_NUMBER = 32767
+
     def next_number(self, remaining):
         rng = self.rng
         if self.number == 0:
-            room = 4999 - remaining
-            self.number = rng.randint(1, max(1, min(60, room)))
+            self.number = rng.randint(1, 60)
             return self.number
-        room = 4999 - self.number
         step = rng.choice([1, 1, 1, 2, 3, 5, 10])
         if self.wild and rng.random() < 0.04:
             step = 0  # a second tune with the same number
-        if step * remaining > room:
-            step = 1 if remaining <= room else 0
         self.number += step
+        if self.number > self.LAST_NUMBER:
+            self.number = 1
         return self.number
 
     # -- realistic and wild bodies share the writing of notes -----------------

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   Settings settings;
   CarriedMusic carried;
   Transposition none;
+  Tune tune;
   auto begin = std::chrono::steady_clock::now();
   long tunes = 0;
   long symbols_read = 0;
@@ -37,9 +38,9 @@ int main(int argc, char** argv) {
       if (line[0] == 'M' || line[0] == 'L' || line[0] == 'Q') entry.field(line[0]) = text;
       if (line[0] != 'K') continue;
       entry.field('K') = text;
-      TuneReader reader(ReaderSetup{input, settings, carried, none, nullptr});
+      TuneReader reader(ReaderSetup{tune, input, settings, carried, none, nullptr});
       read_tune(reader, &entry, "");
-      symbols_read += reader.tune.symbols.size();
+      symbols_read += tune.symbols.size();
       ++tunes;
       entry = Record();
     }

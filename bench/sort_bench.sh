@@ -5,7 +5,7 @@
 #
 # Builds tessaly in release mode, writes an index of `records` records
 # (default 1000000) with a format of two lines into a temporary folder, then
-# sorts it with tessaly by "T" and by "XT" and, for comparison, with
+# sorts it with tessaly by "T", by "XT" and by "|" and, for comparison, with
 # "LC_ALL=C sort -f --parallel=1" (which sorts the lines alone). Each command
 # runs `runs` times (default 3) on a fresh copy of the index; the best wall
 # time is shown with the peak memory of that run.
@@ -14,7 +14,7 @@ records=${1:-1000000}
 runs=${2:-3}
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DTESTS=OFF >/dev/null
 cmake --build "$root/build/release" --target tessaly -j2 >/dev/null
 tessaly="$root/build/release/tessaly"
 
@@ -58,10 +58,12 @@ best() {
 t_sort=$(best env LC_ALL=C sort -f --parallel=1 -o sorted.out sorted)
 t_title=$(best "$tessaly" -f sorted -p T)
 t_number=$(best "$tessaly" -f sorted -p XT)
+t_bars=$(best "$tessaly" -f sorted -p '|')
 
 echo "index: $records records, $size bytes, $runs runs each (best shown)"
-echo "$t_sort $t_title $t_number $size" | awk '{
+echo "$t_sort $t_title $t_number $t_bars $size" | awk '{
   printf "%-36s %8s s %10d KB\n", "LC_ALL=C sort -f --parallel=1", $1, $2
-  printf "%-36s %8s s %10d KB   ratio %.2f   memory %.2f x file\n", "tessaly -p T", $3, $4, $3 / $1, $4 * 1024 / $7
-  printf "%-36s %8s s %10d KB   ratio %.2f   memory %.2f x file\n", "tessaly -p XT", $5, $6, $5 / $1, $6 * 1024 / $7
+  printf "%-36s %8s s %10d KB   ratio %.2f   memory %.2f x file\n", "tessaly -p T", $3, $4, $3 / $1, $4 * 1024 / $9
+  printf "%-36s %8s s %10d KB   ratio %.2f   memory %.2f x file\n", "tessaly -p XT", $5, $6, $5 / $1, $6 * 1024 / $9
+  printf "%-36s %8s s %10d KB   ratio %.2f   memory %.2f x file\n", "tessaly -p |", $7, $8, $7 / $1, $8 * 1024 / $9
 }'

@@ -1,11 +1,14 @@
 #include "common/line_input.h"
 
+#include <stdio.h>  // getc_unlocked
+
 namespace {
 
-// The two ways of reading: a stream, or a text with a read position.
+// The two ways of reading: a stream, or a text with a read position. The
+// programs read each stream from one thread only: no locking per character.
 struct StreamChars {
   std::FILE* in;
-  int get() { return std::getc(in); }
+  int get() { return getc_unlocked(in); }
   void unget(int c) { std::ungetc(c, in); }
 };
 

@@ -2,33 +2,40 @@
 
 #include <cstdio>
 
+void TextSink::grow(size_t more) {
+  size_t capacity = capacity_ == 0 ? 2 * kBlock : capacity_;
+  while (capacity - size_ < more) capacity *= 2;
+  std::unique_ptr<char[]> data(new char[capacity]);
+  if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
+}
+
 void TextSink::withdraw() {
-  if (mark_ == std::string::npos) return;
-  text_.resize(mark_);
-  mark_ = std::string::npos;
+  if (mark_ == kNoMark) return;
+  size_ = mark_;
+  mark_ = kNoMark;
 }
 
 void TextSink::keep() {
-  mark_ = std::string::npos;
+  mark_ = kNoMark;
   hand_over_if_large();
 }
 
+bool TextSink::write_out() {
+  bool ok = size_ == 0 || std::fwrite(data_.get(), 1, size_, file_.get()) == size_;
+  size_ = 0;
+  return ok;
+}
+
 void TextSink::hand_over_if_large() {
-  if (text_.size() < kBlock || mark_ != std::string::npos || !file_.is_open()) return;
-  if (std::fwrite(text_.data(), 1, text_.size(), file_.get()) != text_.size()) {
-    write_failed_ = true;
-  }
-  text_.clear();
+  if (size_ < kBlock || mark_ != kNoMark || !file_.is_open()) return;
+  if (!write_out()) write_failed_ = true;
 }
 
 bool TextSink::close() {
   if (!file_.is_open()) return true;
-  bool ok = !write_failed_;
-  if (!text_.empty() &&
-      std::fwrite(text_.data(), 1, text_.size(), file_.get()) != text_.size()) {
-    ok = false;
-  }
-  text_.clear();
-  mark_ = std::string::npos;
+  bool ok = write_out() && !write_failed_;
+  mark_ = kNoMark;
   return file_.close() && ok;
 }

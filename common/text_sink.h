@@ -5,9 +5,13 @@
 // is large, unless a part is marked: a marked part (a tune, say) stays in
 // memory until it is kept or withdrawn, so that a tune given up leaves
 // nothing in the file. Without a file, everything collects in `text()`.
+// Appending is a copy into the buffer: a writer of many small pieces pays
+// no more per piece than the copy.
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,12 +29,19 @@ class TextSink {
   bool is_open() const { return file_.is_open(); }
 
   void append(std::string_view text) {
-    text_.append(text);
-    if (text_.size() >= kBlock) hand_over_if_large();
+    if (capacity_ - size_ < text.size()) grow(text.size());
+    if (!text.empty()) std::memcpy(data_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+    if (size_ >= kBlock) hand_over_if_large();
+  }
+  void append(char c) {
+    if (capacity_ == size_) grow(1);
+    data_[size_++] = c;
+    if (size_ >= kBlock) hand_over_if_large();
   }
 
   // Starts a part that may be withdrawn; a mark already set moves here.
-  void mark() { mark_ = text_.size(); }
+  void mark() { mark_ = size_; }
   // Drops everything appended since the mark, and the mark.
   void withdraw();
   // Keeps everything appended since the mark; the mark is gone.
@@ -42,16 +53,23 @@ class TextSink {
   bool close();
 
   // What has not gone to a file yet; everything, when there is none.
-  const std::string& text() const { return text_; }
+  std::string_view text() const { return std::string_view(data_.get(), size_); }
 
  private:
   static constexpr size_t kBlock = 1 << 16;  // the buffer goes to the file from here on
+  static constexpr size_t kNoMark = static_cast<size_t>(-1);
 
+  // Makes room for `more` bytes after the text.
+  void grow(size_t more);
   // Hands the buffer to the file when it is large and no part is marked.
   void hand_over_if_large();
+  // Writes the whole buffer to the file and empties it.
+  bool write_out();
 
   OutputFile file_;
-  std::string text_;
-  size_t mark_ = std::string::npos;  // where the marked part begins, or npos
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+  size_t mark_ = kNoMark;  // where the marked part begins
   bool write_failed_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "common/error.h"
@@ -105,7 +106,42 @@ void parse_options(int argc, char** argv, SorterState& state) {
   }
 }
 
+namespace {
+
+constexpr char kUsage[] =
+    "usage: tessaly [-f index] [-p priority]\n"
+    "Sorts an index written by morvalen -i, in the layout of its format file\n"
+    "(the index's name followed by .fmt), and writes it back in its place.\n"
+    "\n"
+    "  -f index     the index file (default index); - reads the standard input,\n"
+    "               writes the standard output and takes the format index.fmt\n"
+    "  -p priority  the keys, most significant first (default T): a field\n"
+    "               letter (T R F J O C M K L) orders by its text, X by the\n"
+    "               reference number, | by the opening bars\n"
+    "  -h, --help   show this help;  --version  show the version\n"
+    "\n"
+    "See tessaly(1).\n";
+
+// The answer to --help, -h or --version in an option's place, if one asks.
+bool answered_request(int argc, char** argv) {
+  for (int i = 1; i < argc; i += 2) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return true;
+    }
+    if (arg == "--version") {
+      std::printf("tessaly %s\n", PROJECT_VERSION);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 RunOutcome run_sorter(int argc, char** argv) {
+  if (answered_request(argc, argv)) return RunOutcome{};
   try {
     run_tessaly(argc, argv);
   } catch (const FatalError& e) {

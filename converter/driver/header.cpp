@@ -17,12 +17,31 @@ constexpr const char* kArticles[] = {"The", "An",  "A",  "Na",  "Da",  "Le", "La
 
 constexpr int BANNER_WIDTH = 79;
 
+// The length of the longest start of `text` that leaves no brace open; a
+// brace after a backslash is no group brace.
+size_t balanced_length(const std::string& text) {
+  std::vector<size_t> open;  // where the braces still open begin
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (text[i] == '{') {
+      open.push_back(i);
+    } else if (text[i] == '}' && !open.empty()) {
+      open.pop_back();
+    }
+  }
+  return open.empty() ? text.size() : open.front();
+}
+
 // The banner: ten asterisks, a blank, the title and a blank, then asterisks,
-// all within 79 characters.
+// all within 79 characters. It goes into TeX as the argument of \message: a
+// title cut to the width must not leave a brace open there, or TeX reads on
+// past the line, so the cut then falls before the first brace left open.
 std::string banner(const std::string& title) {
   std::string head(BANNER_WIDTH, '*');
   head[10] = ' ';
   std::string middle = (title + " ").substr(0, BANNER_WIDTH - 11);
+  if (middle.size() < title.size() + 1) middle.resize(balanced_length(middle));
   head.replace(11, middle.size(), middle);
   return head;
 }
@@ -211,7 +230,9 @@ void read_header(Run& run) {
   }
   std::printf(" processing \"%s%4d %s\"\n", run.basename.c_str(), run.selection.x,
               full_title.c_str());
-  std::fflush(stdout);
+  // On a terminal the line shows before the tune's work; in a file it waits
+  // in the buffer with the rest.
+  if (run.console_is_terminal) std::fflush(stdout);
   if (!index_kind) draw_text(*run.tex, "Z", banner(full_title));
   if (run.options.transpose_mode == TransposeMode::kAskPerTune) ask_transposition(run);
   copy_if_transposed(run, xline);

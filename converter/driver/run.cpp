@@ -1,7 +1,10 @@
 #include "converter/driver/run.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "common/error.h"
 #include "common/index_format.h"
@@ -209,6 +212,7 @@ void Run::execute(int argc, char** argv) {
 }
 
 void Run::execute_selections(int argc, char** argv) {
+  console_is_terminal = isatty(fileno(stdout)) != 0;
   settings = read_settings("settings");
   if (!log.open("morvalen.log")) g_error("cannot open file %s", "morvalen.log");
   int next_arg = parse_options(argc, argv);
@@ -311,19 +315,63 @@ void Run::leave_out(const std::string& message) {
 void Run::process_tune() {
   read_header(*this);
   TransposedText* copy = copies_transposed() ? &transposed : nullptr;
-  TuneReader reader(
-      ReaderSetup{input, settings, carried, transposition, copy, options.kind, nbars});
+  TuneReader reader(ReaderSetup{tune, input, settings, carried, transposition, copy,
+                                options.kind, nbars});
   read_tune(reader, &entry, header.key_comment);
   if (tex) {
-    tune2tex(*tex, header.title, header.titles, entry, reader.tune);
+    tune2tex(*tex, header.title, header.titles, entry, tune);
   } else if (nbars != 0) {
     entry.bars = opening_bars(reader);
   }
   if (index_kind()) write_index_records(*this);
 }
 
+namespace {
+
+constexpr char kUsage[] =
+    "usage: morvalen [-i] [-k] [-o name] [-t | -t:^n | -t:_n | -t:a:b] [-x | -y]\n"
+    "                [selection ...] [-]\n"
+    "Converts tunes in ABC notation to TeX (MusicTeX; -x MusiXTeX, -y OpusTeX),\n"
+    "or to an index (-i, laid out by index.fmt), or transposes them (-t).\n"
+    "\n"
+    "  selection   file or file:ranges, e.g. reels.abc:1,4-6,9 or jigs:3-;\n"
+    "              without selections the program asks for them\n"
+    "  -           read the tunes from the standard input\n"
+    "  -i          write an index in the layout of index.fmt\n"
+    "  -k          keep going: leave out a tune with an error, convert the rest\n"
+    "  -o name     the output file (default music.tex, or index with -i)\n"
+    "  -t          ask for a transposition for each tune\n"
+    "  -t:^n -t:_n transpose up or down an interval n (2, 4, 5 or 8)\n"
+    "  -t:a:b      move the key a fifths and the notes b steps\n"
+    "  -x, -y      write for MusiXTeX, for OpusTeX\n"
+    "  -h, --help  show this help;  --version  show the version\n"
+    "\n"
+    "The file settings switches options on; every run writes morvalen.log.\n"
+    "See morvalen(1).\n";
+
+// The answer to --help, -h or --version among the options, if one asks.
+bool answered_request(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.size() < 2 || arg[0] != '-') break;  // the selections begin
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return true;
+    }
+    if (arg == "--version") {
+      std::printf("morvalen %s\n", PROJECT_VERSION);
+      return true;
+    }
+    if (arg == "-o") ++i;  // its file name
+  }
+  return false;
+}
+
+}  // namespace
+
 RunOutcome run_converter(int argc, char** argv) {
   RunOutcome outcome;
+  if (answered_request(argc, argv)) return outcome;
   Run run;
   try {
     run.execute(argc, argv);

@@ -65,13 +65,14 @@ class Run {
 
   Settings settings;
   Options options;
-  Transposition transposition;     // in force for the current tune
-  CarriedMusic carried;            // the key and time base one tune leaves the next
-  AbcInput input;                  // the current selection's file
-  std::unique_ptr<TexWriter> tex;  // the TeX output, unless -i
-  OutputFile index;                // the index output (-i)
-  TransposedText transposed;       // "transpose.abc" (-t)
-  OutputFile log;                  // "morvalen.log"
+  bool console_is_terminal = false;  // the standard output is a terminal
+  Transposition transposition;       // in force for the current tune
+  CarriedMusic carried;              // the key and time base one tune leaves the next
+  AbcInput input;                    // the current selection's file
+  std::unique_ptr<TexWriter> tex;    // the TeX output, unless -i
+  OutputFile index;                  // the index output (-i)
+  TransposedText transposed;         // "transpose.abc" (-t)
+  OutputFile log;                    // "morvalen.log"
   LogCounts counts;
 
   // What the run reports at its end.
@@ -97,6 +98,7 @@ class Run {
   SelectionState selection;    // ranges and tune numbers
 
   // Per tune.
+  Tune tune;           // the tune read, its storage kept from tune to tune
   Record entry;        // the record, refilled for each selected tune
   HeaderState header;  // the header's texts
 

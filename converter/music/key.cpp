@@ -119,11 +119,17 @@ bool read_root(const std::string& s, size_t* i, int* s_f) {
 
 int mystrncasecmp(const char* s1, const char* s2, int n) {
   if (n > 98) g_error("string too long in mystrncasecmp");
-  char a[99] = {};
-  char b[99] = {};
-  for (int i = 0; i < n && s1[i] != '\0'; ++i) a[i] = lower(s1[i]);
-  for (int i = 0; i < n && s2[i] != '\0'; ++i) b[i] = lower(s2[i]);
-  return std::strncmp(a, b, static_cast<size_t>(n < 0 ? 0 : n));
+  // As strncmp on the lower-cased texts, each read no further than its end.
+  bool ended1 = false, ended2 = false;
+  for (int i = 0; i < n; ++i) {
+    ended1 = ended1 || s1[i] == '\0';
+    ended2 = ended2 || s2[i] == '\0';
+    unsigned char a = ended1 ? 0 : static_cast<unsigned char>(lower(s1[i]));
+    unsigned char b = ended2 ? 0 : static_cast<unsigned char>(lower(s2[i]));
+    if (a != b) return a - b;
+    if (a == 0) return 0;
+  }
+  return 0;
 }
 
 void sharps_flats(Field* key, KeyState& state, const Transposition& t,

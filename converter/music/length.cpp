@@ -1,12 +1,10 @@
 #include "converter/music/length.h"
 
+#include <bit>
+
 int abclog2(int x) {
-  int count = 0;
-  while (x > 1) {
-    x /= 2;
-    ++count;
-  }
-  return count;
+  // Halving x down to 1 takes as many steps as x has binary digits after its first.
+  return x > 1 ? std::bit_width(static_cast<unsigned>(x)) - 1 : 0;
 }
 
 int dots(int length) {

@@ -45,7 +45,7 @@ class TransposedText {
     write_text(line);
     nblanks = 0;
   }
-  const std::string& text() const { return sink_.text(); }
+  std::string_view text() const { return sink_.text(); }
   TextSink& sink() { return sink_; }
 
   // 1 once a blank line has ended what was copied last (the blank line that

@@ -1,7 +1,8 @@
 #include "converter/reader/tune_reader.h"
 
 TuneReader::TuneReader(const ReaderSetup& setup)
-    : input(setup.input),
+    : tune(setup.tune),
+      input(setup.input),
       settings(setup.settings),
       key(setup.carried.key),
       meter(setup.carried.meter),
@@ -10,4 +11,6 @@ TuneReader::TuneReader(const ReaderSetup& setup)
       kind(setup.kind),
       nbars_wanted(setup.nbars),
       transpose(setup.transposition.active() && setup.transposed != nullptr),
-      nbars(setup.nbars) {}
+      nbars(setup.nbars) {
+  tune.clear();
+}

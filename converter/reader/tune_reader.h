@@ -32,6 +32,7 @@ struct CarriedMusic {
 
 // What the run lends to the reading of a tune.
 struct ReaderSetup {
+  Tune& tune;  // where the tune is read into; emptied first, its storage kept
   AbcInput& input;
   const Settings& settings;
   CarriedMusic& carried;
@@ -47,6 +48,7 @@ struct TuneReader {
   TuneReader& operator=(const TuneReader&) = delete;
 
   // Lent by the run.
+  Tune& tune;  // what is read (lent, so that its storage serves tune after tune)
   AbcInput& input;
   const Settings& settings;
   KeyState& key;
@@ -59,7 +61,6 @@ struct TuneReader {
   // The tune's own.
   const bool transpose;  // the tune is transposed (and there is a copy to write it to)
   int16_t nbars;         // `nbars_wanted` while the opening bars are captured, then 0
-  Tune tune;             // what is read
   Note* note = nullptr;  // the Note of the last symbol while it is a NOTE symbol
   SyntaxState syntax;
   BarState bars;

@@ -8,25 +8,25 @@ namespace {
 
 // The guitar chord, its root letter with a sharp or flat spelt as a macro.
 void draw_gchord(TexWriter& w, const Note& note, int beam) {
-  w.print("\\zcharnote ");
+  w.put("\\zcharnote ");
   if (w.settings.gchords_above) {
-    w.print("%c", note.pitch == REST ? 'q' : q_plus(note.pitch, beam));
+    w.put(note.pitch == REST ? 'q' : q_plus(note.pitch, beam));
   } else {
-    w.print("%c", note.pitch == REST ? 'L' : L_minus(note.pitch, beam));
+    w.put(note.pitch == REST ? 'L' : L_minus(note.pitch, beam));
   }
-  w.print("{\\gfont ");
+  w.put("{\\gfont ");
   const std::string& text = note.gchord;
   size_t g = 0;
   if (!text.empty() && text[0] == '(') {
     g = 1;
-    w.print("(");
+    w.put("(");
   }
   // An empty chord, or a lone parenthesis, has no root.
   if (g >= text.size()) {
-    w.print("}");
+    w.put("}");
     return;
   }
-  w.print("%c", text[g]);
+  w.put(text[g]);
   char after = g + 1 < text.size() ? text[g + 1] : '\0';
   if (after == '#') {
     w.print("\\Zsh %s}", text.c_str() + g + 2);

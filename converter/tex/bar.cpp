@@ -22,32 +22,32 @@ void draw_sign(TexWriter& w, const Symbol* s) {
   switch (s->u.bar.type) {
     case FIRST_ENDING:
       if (!w.settings.old_repeats && !(musictex && line_end)) {
-        w.print(musictex ? "\\setprimavolta" : "\\setvolta1");
+        w.put(musictex ? "\\setprimavolta" : "\\setvolta1");
       }
       break;
     case DOUBLE_BAR:
-      w.print("\\setdoublebar%%\n");
+      w.put("\\setdoublebar%\n");
       break;
     case THICK_THIN_BAR:
-      w.print("\\setdoubleRAB%%\n");
+      w.put("\\setdoubleRAB%\n");
       break;
     case THIN_THICK_BAR:
-      w.print("\\setdoubleBAR%%\n");
+      w.put("\\setdoubleBAR%\n");
       break;
     case DOUBLE_REPEAT:
-      w.print("\\setleftrightrepeat%%\n");
+      w.put("\\setleftrightrepeat%\n");
       break;
     case START_REPEAT:
-      w.print("\\setleftrepeat%%\n");
+      w.put("\\setleftrepeat%\n");
       break;
     case END_REPEAT:
-      w.print("\\setrightrepeat%%\n");
+      w.put("\\setrightrepeat%\n");
       break;
     case SECOND_ENDING:
       if (!w.settings.old_repeats && !(musictex && line_end)) {
-        w.print(musictex ? "\\setsecondavolta" : "\\setvolta2");
+        w.put(musictex ? "\\setsecondavolta" : "\\setvolta2");
       }
-      w.print("\\setrightrepeat%%\n");
+      w.put("\\setrightrepeat%\n");
       break;
     default:
       break;
@@ -63,7 +63,7 @@ void draw_piece_end(TexWriter& w, const Symbol* s) {
     w.print("\\suspmorceau%% bar no %d\n", n);
   } else {
     w.print("\\barre%% no %d\n", n);
-    w.print("\\hfil\\zsuspmorceau%%\n");
+    w.put("\\hfil\\zsuspmorceau%\n");
   }
   w.in_tune = false;
 }
@@ -77,14 +77,14 @@ void draw_line_end(TexWriter& w, const Symbol* s) {
   if (!musictex && w.change_signature) w.print("\\bar%% bar no %d\n", count_bar(w));
   scan_fields(w, s, true);
   if (!musictex && w.change_signature) {
-    w.print("\\changesignature\\zalaligne%%\n");
+    w.put("\\changesignature\\zalaligne%\n");
   } else if (!musictex || s->justify) {
     w.print("\\alaligne%% bar no %d\n", count_bar(w));
   } else {
-    w.print("\\hfil");
-    if (s->u.bar.type == FIRST_ENDING) w.print("\\setprimavolta");
-    if (s->u.bar.type == SECOND_ENDING) w.print("\\setsecondavolta");
-    w.print("\\zalaligne%%\n");
+    w.put("\\hfil");
+    if (s->u.bar.type == FIRST_ENDING) w.put("\\setprimavolta");
+    if (s->u.bar.type == SECOND_ENDING) w.put("\\setsecondavolta");
+    w.put("\\zalaligne%\n");
   }
 }
 
@@ -92,9 +92,9 @@ void draw_line_end(TexWriter& w, const Symbol* s) {
 void draw_inner_bar(TexWriter& w, const Symbol* s) {
   scan_fields(w, s, true);
   if (w.change_context || w.change_signature) {
-    w.print("\\changecontext%% bar");
+    w.put("\\changecontext% bar");
   } else {
-    w.print(!w.musictex() ? "\\bar%%" : "\\barre%%");
+    w.put(!w.musictex() ? "\\bar%" : "\\barre%");
   }
   w.print(" no %d\n", count_bar(w));
 }

@@ -37,7 +37,7 @@ const char* accidental_of(const Note& note) {
 }
 
 void repeat(TexWriter& w, char c, int times) {
-  for (int j = 0; j < times; ++j) w.print("%c", c);
+  for (int j = 0; j < times; ++j) w.put(c);
 }
 
 // Checks that the group's `n` symbols exist and that every note and rest has
@@ -62,17 +62,17 @@ void end_line_or_piece(TexWriter& w, const Symbol* last) {
   if (last->newline == END_OF_PIECE) {
     if (w.in_notes) close_music(w);
     if (!w.musictex()) {
-      w.print("\\zstoppiece%%\n");
+      w.put("\\zstoppiece%\n");
     } else {
-      if (last->justify == 0) w.print("\\hfil");
-      w.print("\\zsuspmorceau%%\n");
+      if (last->justify == 0) w.put("\\hfil");
+      w.put("\\zsuspmorceau%\n");
     }
     w.in_tune = false;
   } else if (last->newline == END_OF_LINE) {
     if (w.in_notes) close_music(w);
     scan_fields(w, last, true);
-    if (w.musictex() && last->justify == 0) w.print("\\hfil");
-    w.print("\\zalaligne%%\n");
+    if (w.musictex() && last->justify == 0) w.put("\\hfil");
+    w.put("\\zalaligne%\n");
   }
 }
 
@@ -212,28 +212,28 @@ void draw_beam_levels(TexWriter& w, const Symbol* s, int i, int n, char ul) {
   int next_level = last_position ? 0 : neighbour_beams(s, +1);
   if (level > prev_level && i != 0 && level <= next_level) {
     for (int l = prev_level; l < level; ++l) {
-      w.print("\\n");
+      w.put("\\n");
       repeat(w, 'b', l + 1);
       w.print("%c%d", ul, note.type);
     }
   }
   if (next_level >= level) return;
   if (w.musictex() && level - prev_level > 1) {
-    if (last_position) w.print("\\off{-1\\qn@width}");
+    if (last_position) w.put("\\off{-1\\qn@width}");
     if (i != 0) {
-      w.print("\\n");
+      w.put("\\n");
       repeat(w, 'b', level);
       w.print("%c%d", ul, note.type);
     }
-    if (last_position) w.print("\\qsk");
+    if (last_position) w.put("\\qsk");
   }
   for (int l = level - 1; l >= next_level; --l) {
     bool stub = l > 0 && (i == 0 || (level - prev_level > 1 && !last_position));
-    if (stub) w.print("\\rlap{\\qsk");
-    w.print("\\t");
+    if (stub) w.put("\\rlap{\\qsk");
+    w.put("\\t");
     repeat(w, 'b', l + 1);
     w.print("%c%d", ul, note.type);
-    if (stub) w.print("}");
+    if (stub) w.put("}");
   }
 }
 
@@ -325,7 +325,7 @@ void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
   int16_t d = direction_value(w, n, first, beam);
   Direction dir = d > 0 ? Direction{'l', 'u', 'b', 'u'}
                         : Direction{'u', 'l', !w.musictex() ? 'b' : 'h', 'd'};
-  if (head.iaccidental != NO_ACCIDENTAL) w.print("\\qsk");
+  if (head.iaccidental != NO_ACCIDENTAL) w.put("\\qsk");
 
   int start_pitch = head.pitch;
   const Symbol* end = last;
@@ -337,7 +337,7 @@ void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
   if (beamed) {
     beam_length = beam_extent(n, first, last);
     fit_slope(first, last, beam_length, d <= 0, start_pitch, end_pitch);
-    w.print("\\I");
+    w.put("\\I");
     repeat(w, 'b', 3 - abclog2(head.length));
     if (beam_length < 10) {
       w.print("%c%d%c%c%d", dir.ul, head.type, letter_at(start_pitch),
@@ -398,7 +398,7 @@ void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
     if (has_accidental(s)) {
       w.print("{%s%c}", accidental_of(note), letter_at(note.pitch));
     } else {
-      w.print("%c", letter_at(note.pitch));
+      w.put(letter_at(note.pitch));
     }
     const Symbol* next = s->next;
     while (next != nullptr && next->type == NOTE && is_chord_note(next))
@@ -407,7 +407,7 @@ void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
       bool space =
           (beamed && next != nullptr && next->prev != last && has_accidental(next)) ||
           (!beamed && d <= 0 && lv < 3) || is_dotted(note.length);
-      if (space) w.print("\\qsk");
+      if (space) w.put("\\qsk");
     }
     i += note.chord + 1;
     s = next;
@@ -415,7 +415,7 @@ void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
 
   if (s != nullptr && s->prev != last) g_error("%s", "");
   if (is_grace(last)) close_grace(w);
-  if (beamed) w.print("%%\n");
+  if (beamed) w.put("%\n");
   if (last->u.note.start.find(TIE_MARK) != std::string::npos) {
     draw_tie(w, last->u.note,
              last->next != nullptr && last->next->type == NOTE ? "in" : "");

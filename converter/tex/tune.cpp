@@ -126,11 +126,11 @@ void end_tune(TexWriter& w) {
   // group still open; it is closed inside the piece.
   if (w.in_notes) close_music(w);
   if (w.in_tune) {
-    w.print(!w.musictex() ? "\\zstoppiece%%\n" : "\\zsuspmorceau%%\n");
+    w.put(!w.musictex() ? "\\zstoppiece%\n" : "\\zsuspmorceau%\n");
     w.in_tune = false;
   }
-  w.print("}%%\n");
-  if (w.hp == 1) w.print("\\endHp%%\n");
+  w.put("}%\n");
+  if (w.hp == 1) w.put("\\endHp%\n");
   w.put("\n");
 }
 
@@ -139,10 +139,10 @@ void key2tex(TexWriter& w, const Field* f) {
   int n = w.staves.bass + w.staves.treble;
   w.old_beam.assign(static_cast<size_t>(std::max(n, 0)), 0);
   if (w.new_tune) {
-    if (f->info2 == 1) w.print("\\beginHp\n");
+    if (f->info2 == 1) w.put("\\beginHp\n");
     w.hp = f->info2;
   } else if (w.in_bar) {
-    w.print("\\changesignature%%\n");
+    w.put("\\changesignature%\n");
   } else {
     w.change_signature = true;
   }
@@ -163,9 +163,9 @@ void draw_staves(TexWriter& w) {
     if (!w.musictex()) {
       w.print("\\setclef%d\\bass\n", i + 1);
     } else {
-      w.print("\\cleftoks");
-      for (int j = 0; j <= i; ++j) w.print("i");
-      w.print("{6}\n");
+      w.put("\\cleftoks");
+      for (int j = 0; j <= i; ++j) w.put("i");
+      w.put("{6}\n");
     }
   }
   if (n <= 1) return;
@@ -174,27 +174,27 @@ void draw_staves(TexWriter& w) {
     if (!w.musictex()) {
       w.print("\\setclef%d\\treble\n", m);
     } else {
-      w.print("\\cleftoks");
-      for (int j = 0; j < m; ++j) w.print("i");
-      w.print("{0}\n");
+      w.put("\\cleftoks");
+      for (int j = 0; j < m; ++j) w.put("i");
+      w.put("{0}\n");
     }
   }
 }
 
 void draw_meter_new(TexWriter& w, const Field* meter) {
   if (!w.in_notes) {
-    w.print("\\generalmeter{");
+    w.put("\\generalmeter{");
     if (!w.new_tune) w.change_context = true;
   }
   if (meter->info1 == -4 && meter->info2 == 4) {
-    w.print("\\meterC");
+    w.put("\\meterC");
   } else if (meter->info1 == -2 && meter->info2 == 4) {
-    w.print("\\allabreve");
+    w.put("\\allabreve");
   } else {
     w.print("\\meterfrac{%d}{%d}", meter->info1, meter->info2);
   }
-  if (!w.in_notes) w.print("}");
-  w.print("%%\n");
+  if (!w.in_notes) w.put("}");
+  w.put("%\n");
 }
 
 void draw_size(TexWriter& w, const std::string& size) {
@@ -206,8 +206,12 @@ void draw_size(TexWriter& w, const std::string& size) {
     while (*end != '\0') ++end;
     std::from_chars(text, end, value);
   }
-  if (w.musictex() && w.new_tune) w.print("\\normal");
-  if (w.musictex() || given || w.settings.mine) w.print("\\elemskip=%.1fpt%%\n", value);
+  if (w.musictex() && w.new_tune) w.put("\\normal");
+  if (w.musictex() || given || w.settings.mine) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.1f", value);
+    w.print("\\elemskip=%spt%%\n", number);
+  }
 }
 
 void draw_tempo(TexWriter& w, const Field* tempo) {
@@ -250,8 +254,8 @@ void draw_tempo(TexWriter& w, const Field* tempo) {
     g_error("in Q field");
   }
   if (w.in_notes) close_music(w);
-  w.print("\\notes\\Uptext{\\metron{\\");
-  if (w.tempo_length % 3 == 0) w.print("pt1\\");
+  w.put("\\notes\\Uptext{\\metron{\\");
+  if (w.tempo_length % 3 == 0) w.put("pt1\\");
   w.print("%s}{%d}}\\enotes%%\n", note_head(abclog2(w.tempo_length), 'u').c_str(), w.bpm);
 }
 

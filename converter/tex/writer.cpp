@@ -1,5 +1,6 @@
 #include "converter/tex/writer.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -7,22 +8,37 @@
 TexWriter::TexWriter(TexPackage package_, const Settings& settings_)
     : package(package_), settings(settings_) {}
 
-void TexWriter::put(std::string_view text) {
-  sink_.append(text);
-}
-
+// The writer's formats hold only %c, %d, %s and %%: they are put together
+// here in one pass, without the general formatter.
 void TexWriter::print(const char* fmt, ...) {
-  char buffer[256];
   va_list args;
   va_start(args, fmt);
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(buffer, sizeof buffer, fmt, copy);
-  va_end(copy);
-  if (n >= 0 && static_cast<size_t>(n) < sizeof buffer) {
-    sink_.append(std::string_view(buffer, static_cast<size_t>(n)));
-  } else if (n > 0) {
-    sink_.append(vformat(fmt, args));
+  const char* p = fmt;
+  for (;;) {
+    const char* percent = p;
+    while (*percent != '%' && *percent != '\0') ++percent;
+    if (percent > p) sink_.append(std::string_view(p, static_cast<size_t>(percent - p)));
+    if (*percent == '\0') break;
+    switch (percent[1]) {
+      case 'c':
+        sink_.append(static_cast<char>(va_arg(args, int)));
+        break;
+      case 'd': {
+        char digits[16];
+        auto end = std::to_chars(digits, digits + sizeof digits, va_arg(args, int)).ptr;
+        sink_.append(std::string_view(digits, static_cast<size_t>(end - digits)));
+        break;
+      }
+      case 's':
+        sink_.append(va_arg(args, const char*));
+        break;
+      case '%':
+        sink_.append('%');
+        break;
+      default:
+        g_error("%s", "unsupported conversion in a TeX format");
+    }
+    p = percent + 2;
   }
   va_end(args);
 }
@@ -85,11 +101,11 @@ void draw_text(TexWriter& w, const char* type, const std::string& string) {
 }
 
 void draw_header(TexWriter& w) {
-  w.print("\\tune{\\header%%\n");
+  w.put("\\tune{\\header%\n");
 }
 
 void open_tune(TexWriter& w) {
-  w.print(w.musictex() ? "\\debutmorceau%%\n" : "\\startpiece%%\n");
+  w.put(w.musictex() ? "\\debutmorceau%\n" : "\\startpiece%\n");
   w.change_context = false;
   w.change_signature = false;
   w.bar_no = 0;
@@ -99,31 +115,31 @@ void open_tune(TexWriter& w) {
 }
 
 void open_music(TexWriter& w) {
-  w.print("\\notes");
+  w.put("\\notes");
   w.in_notes = true;
 }
 
 void close_music(TexWriter& w) {
-  w.print("\\enotes%%\n");
+  w.put("\\enotes%\n");
   w.in_notes = false;
 }
 
 void open_grace(TexWriter& w) {
-  w.print("\\grace");
+  w.put("\\grace");
   w.in_notes = true;
 }
 
 void close_grace(TexWriter& w) {
-  w.print("\\egrace%%\n");
+  w.put("\\egrace%\n");
   w.in_notes = false;
 }
 
 void next_stave(TexWriter& w) {
-  w.print("&");
+  w.put("&");
   w.stave = static_cast<int16_t>(w.stave + 1);
 }
 
 void close_open(TexWriter& w) {
-  w.print("\\enotes\\notes");
+  w.put("\\enotes\\notes");
   w.stave = 0;
 }

@@ -64,11 +64,13 @@ class TexWriter : public TexState {
   // could not be written whole.
   bool close_quietly() { return sink_.close(); }
 
-  // Writes text, or formatted text with a literal format.
-  void put(std::string_view text);
+  // Writes text, or formatted text with a literal format whose conversions
+  // are %c, %d, %s and %% only.
+  void put(std::string_view text) { sink_.append(text); }
+  void put(char c) { sink_.append(c); }
   void print(const char* fmt, ...) PRINTF_LIKE(2, 3);
   // What has not gone to a file: everything, while no file is open.
-  const std::string& text() const { return sink_.text(); }
+  std::string_view text() const { return sink_.text(); }
   // The output, for marking a tune's part that may be withdrawn.
   TextSink& sink() { return sink_; }
 

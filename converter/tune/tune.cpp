@@ -13,8 +13,10 @@ Symbol* SymbolList::append(int16_t type) {
       --n_symbols_;
       g_error("out of memory - increase MAX_N_BLOCKS");
     }
-    block_[n_blocks_].reset(new (std::nothrow) Symbol[SYMBOLS_PER_BLOCK]());
-    if (!block_[n_blocks_]) g_error("alloc failure in Symbol_array");
+    if (!block_[n_blocks_]) {
+      block_[n_blocks_].reset(new (std::nothrow) Symbol[SYMBOLS_PER_BLOCK]());
+      if (!block_[n_blocks_]) g_error("alloc failure in Symbol_array");
+    }
   }
   Symbol* sym = &block_[n_blocks_][n_symbols_ % SYMBOLS_PER_BLOCK];
   if (last_ != nullptr) {
@@ -24,4 +26,54 @@ Symbol* SymbolList::append(int16_t type) {
   last_ = sym;
   sym->type = type;
   return sym;
+}
+
+namespace {
+
+// Puts every member of `s` back as a new Symbol has it, keeping the storage
+// of its texts.
+void renew(Symbol& s) {
+  s.type = 0;
+  Note& n = s.u.note;
+  n.length = 0;
+  n.type = NORMAL_NOTE;
+  n.pitch = NO_PITCH;
+  n.attributes.clear();
+  n.has_gchord = false;
+  n.gchord.clear();
+  n.chord = 0;
+  n.tuplet = 0;
+  n.start.clear();
+  n.end.clear();
+  n.n_notes = 0;
+  n.iaccidental = NO_ACCIDENTAL;
+  n.broken = frac{};
+  s.u.bar = Barline();
+  s.u.field.string.clear();
+  s.u.field.info1 = 0;
+  s.u.field.info2 = 0;
+  s.u.misc = Misc();
+  s.newline = 0;
+  s.justify = false;
+  s.next = nullptr;
+  s.prev = nullptr;
+}
+
+}  // namespace
+
+void SymbolList::clear() {
+  for (int k = 0; k <= n_symbols_; ++k) {
+    renew(block_[k / SYMBOLS_PER_BLOCK][k % SYMBOLS_PER_BLOCK]);
+  }
+  n_blocks_ = -1;
+  n_symbols_ = -1;
+  last_ = nullptr;
+}
+
+void Tune::clear() {
+  symbols.clear();
+  key_field = Field();
+  meter_field = Field();
+  tempo_field = Field();
+  staves = Staves();
 }

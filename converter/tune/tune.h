@@ -11,9 +11,10 @@ constexpr int MAX_N_BLOCKS = 10;
 constexpr int SYMBOLS_PER_BLOCK = 400;
 
 // The symbols of one tune, in at most MAX_N_BLOCKS blocks of
-// SYMBOLS_PER_BLOCK. A block is allocated when its first symbol is made, so
-// a symbol never moves: the list links and the pointers that the reader
-// keeps into it stay valid for the list's lifetime.
+// SYMBOLS_PER_BLOCK. A block is allocated when its first symbol is first
+// made, so a symbol never moves: the list links and the pointers that the
+// reader keeps into it stay valid until the list is cleared. Cleared, the
+// list keeps its blocks for the next tune.
 class SymbolList {
  public:
   SymbolList() = default;
@@ -25,6 +26,9 @@ class SymbolList {
   // Appends a symbol of kind `type` after the last one and returns it. The
   // 4001st ends the run with "out of memory - increase MAX_N_BLOCKS".
   Symbol* append(int16_t type);
+
+  // Empties the list; every symbol made so far is as new again.
+  void clear();
 
   Symbol* first() const { return block_[0].get(); }  // symbol 0, or null
   Symbol* last() const { return last_; }             // the symbol made last, or null
@@ -48,6 +52,9 @@ struct Staves {
 };
 
 struct Tune {
+  // Empties the tune for the next one, keeping the symbols' storage.
+  void clear();
+
   SymbolList symbols;  // symbol 0 is the bar line that stands for the tune's start
   Field key_field;     // "K:" and the header's key, interpreted
   Field meter_field;   // "M:" and the header's meter, interpreted

@@ -35,7 +35,7 @@ struct Header {
 
 // What reading a body left behind.
 struct ReadResult {
-  std::shared_ptr<Tune> tune;    // the tune read (null after an error)
+  std::shared_ptr<Tune> tune;    // the tune read
   int count = 0;                 // symbols in the list (0 after an error)
   std::vector<Symbol*> symbols;  // the list in order, owned by `tune`
   std::string error;             // the fatal error's text, or empty
@@ -88,8 +88,9 @@ class ReaderTest : public testing::Test {
     AbcInput input;
     input.open_text(body, "body");
     testing::internal::CaptureStdout();
-    TuneReader reader(ReaderSetup{input, settings, carried, transposition, &transposed,
-                                  kind, static_cast<int16_t>(nbars)});
+    r.tune = std::make_shared<Tune>();
+    TuneReader reader(ReaderSetup{*r.tune, input, settings, carried, transposition,
+                                  &transposed, kind, static_cast<int16_t>(nbars)});
     try {
       read_tune(reader, &entry, key_comment);
     } catch (const InputError& e) {
@@ -102,7 +103,6 @@ class ReaderTest : public testing::Test {
     std::copy(std::begin(reader.syntax.env), std::end(reader.syntax.env), r.env);
     if (r.error.empty()) {
       r.bars = opening_bars(reader);
-      r.tune = std::make_shared<Tune>(std::move(reader.tune));
       r.count = r.tune->symbols.size();
       for (Symbol* s = r.tune->symbols.first(); s != nullptr; s = s->next) {
         r.symbols.push_back(s);
@@ -123,7 +123,7 @@ class ReaderTest : public testing::Test {
     size_t start = transposed.text().size();
     ReadResult r = read_body(body, header);
     if (result != nullptr) *result = r;
-    return transposed.text().substr(start);
+    return std::string(transposed.text().substr(start));
   }
 
   Settings settings;

@@ -220,11 +220,11 @@ class TexOutput {
   TexOutput& operator=(const TexOutput&) = delete;
 
   // Everything written so far; the capture goes on.
-  std::string text() const { return w.text(); }
+  std::string text() const { return std::string(w.text()); }
 
   // What was written since the last call of `take`.
   std::string take() {
-    std::string fresh = w.text().substr(taken_);
+    std::string fresh(w.text().substr(taken_));
     taken_ = w.text().size();
     return fresh;
   }

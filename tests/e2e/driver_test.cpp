@@ -6,8 +6,7 @@
 namespace {
 
 const char kPreambleMusicTeX[] = "\\def\\abcmusix{N}\n\\input header\n%\n";
-const char kTwoTunes[] =
-    "X:1\nT:First\nM:4/4\nK:G\nABcd|\n\nX:2\nT:Second\nK:D\ndefg|\n";
+const char kTwoTunes[] = "X:1\nT:First\nM:4/4\nK:G\nABcd|\n\nX:2\nT:Second\nK:D\ndefg|\n";
 
 std::string log_line(const std::string& name, int titles, int tunes) {
   char buf[64];
@@ -95,8 +94,8 @@ TEST(Driver, TeXLinesPassThrough) {
       "X:2\nT:B\nK:C\nC|\n\\skipped too\n\n";
   RunResult r = run_morvalen({"\\hsize=10cm", "t.abc:5"}, {{"t.abc", file}});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.files["music.tex"], std::string(kPreambleMusicTeX) +
-                                      "\\hsize=10cm%\n\\input extra%\n\\end%\n");
+  EXPECT_EQ(r.files["music.tex"],
+            std::string(kPreambleMusicTeX) + "\\hsize=10cm%\n\\input extra%\n\\end%\n");
 }
 
 TEST(Driver, MalformedRangesAbandonTheFile) {
@@ -120,13 +119,15 @@ TEST(Driver, StandardInputGetsNoLogLineOfItsOwn) {
 
 TEST(Driver, FileLevelDefaultsAndLogNames) {
   const char* file = "F:collection/My Tunes.abc\nX:1\nT:A\nK:C\nC|\n";
-  RunResult r = run_morvalen({"a_file_name_longer_than_twenty.abc:"}, {{"a_file_name_longer_than_twenty.abc", ""}});
+  RunResult r = run_morvalen({"a_file_name_longer_than_twenty.abc:"},
+                             {{"a_file_name_longer_than_twenty.abc", ""}});
   EXPECT_EQ(r.files["morvalen.log"],
             log_line("a_file_name_longer_than_twenty", 0, 0) + log_line("Total", 0, 0));
   EXPECT_EQ(log_line("a_file_name_longer_than_twenty", 0, 0),
             "a_file_name_longer_t    0    0\n");
   r = run_morvalen({"f.abc"}, {{"f.abc", file}});
-  EXPECT_EQ(r.files["morvalen.log"], log_line("My Tunes", 1, 1) + log_line("Total", 1, 1));
+  EXPECT_EQ(r.files["morvalen.log"],
+            log_line("My Tunes", 1, 1) + log_line("Total", 1, 1));
 }
 
 TEST(Driver, TransposedOutputCopiesFileLevelLines) {
@@ -143,8 +144,9 @@ TEST(Driver, OversizedInputsAreHandled) {
   std::string long_line(5000, 'a');
   std::string long_name(300, 'n');
   std::string long_selection = "f.abc:" + std::string(2000, '1');
-  RunResult r = run_morvalen({long_name, long_selection},
-                             {{"f.abc", "X:1\nT:" + long_line + "\nK:C\n" + long_line + "\n"}});
+  RunResult r =
+      run_morvalen({long_name, long_selection},
+                   {{"f.abc", "X:1\nT:" + long_line + "\nK:C\n" + long_line + "\n"}});
   EXPECT_EQ(r.status, 1) << r.err;  // the missing file
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("does not exist"), std::string::npos);
@@ -157,6 +159,32 @@ TEST(Driver, PromptLineKeepsACarriageReturnThatEndsTheInput) {
   // Only a CR right before the newline belongs to the line end.
   RunResult r = run_morvalen({}, {{"t.abc", kTwoTunes}}, "t.abc\r");
   EXPECT_EQ(r.status, 1);  // "t.abc\r" does not exist
-  EXPECT_EQ(r.out, "\nselect tunes: \nfile \"t.abc\r\" does not exist\n\nselect tunes: \n");
+  EXPECT_EQ(r.out,
+            "\nselect tunes: \nfile \"t.abc\r\" does not exist\n\nselect tunes: \n");
   EXPECT_EQ(r.files["morvalen.log"], log_line("Total", 0, 0));
+}
+
+TEST(Driver, HelpAndVersion) {
+  for (const char* program : {MORVALEN_PATH, TESSALY_PATH}) {
+    const std::string name =
+        std::string(program).substr(std::string(program).rfind('/') + 1);
+    for (const char* ask : {"--help", "-h"}) {
+      RunResult r = run_program(program, {ask}, {});
+      EXPECT_EQ(r.status, 0) << name << ask;
+      EXPECT_EQ(r.err, "") << name << ask;
+      EXPECT_EQ(r.out.find("usage: " + name + " "), 0u) << name << ask << r.out;
+      EXPECT_TRUE(r.files.empty()) << name << ask;
+    }
+    RunResult r = run_program(program, {"--version"}, {});
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_EQ(r.out.find(name + " "), 0u) << r.out;
+    EXPECT_EQ(r.out.back(), '\n');
+  }
+  // Any other option keeps its message.
+  RunResult r = run_morvalen({"--helpme"}, {});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: unrecognised option --helpme\n");
+  r = run_program(TESSALY_PATH, {"-q"}, {});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: missing argument\n");
 }
