@@ -30,7 +30,13 @@ class TextSink {
 
   void append(std::string_view text) {
     if (capacity_ - size_ < text.size()) grow(text.size());
-    if (!text.empty()) std::memcpy(data_.get() + size_, text.data(), text.size());
+    char* to = data_.get() + size_;
+    if (text.size() <= 16) {
+      // Most pieces are a few characters: copied here, without a call.
+      for (char c : text) *to++ = c;
+    } else {
+      std::memcpy(to, text.data(), text.size());
+    }
     size_ += text.size();
     if (size_ >= kBlock) hand_over_if_large();
   }

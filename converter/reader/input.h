@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "converter/tune/diagnostics.h"
 
@@ -49,10 +50,19 @@ class AbcInput {
   bool just_comment() const { return just_comment_; }
 
  private:
-  std::FILE* in_ = nullptr;  // the open stream, or null
-  std::string text_;         // the text read instead of a stream
-  size_t text_pos_ = 0;      // where the next line of `text_` begins
-  bool from_text_ = false;   // `text_` is the input
+  // Reads the next line of a file (not the standard input, which the
+  // console's answers share) from a buffer of its own, as read_line would.
+  bool read_buffered(std::string& line);
+  // Fills the buffer anew; false at the end of the file or on an error.
+  bool refill();
+
+  std::FILE* in_ = nullptr;   // the open stream, or null
+  std::vector<char> buffer_;  // the file's bytes read ahead
+  size_t buffer_pos_ = 0;     // the next byte of `buffer_` to read
+  size_t buffer_end_ = 0;     // the end of the bytes in `buffer_`
+  std::string text_;          // the text read instead of a stream
+  size_t text_pos_ = 0;       // where the next line of `text_` begins
+  bool from_text_ = false;    // `text_` is the input
   InputPosition position_;
   bool just_comment_ = false;
   std::string last_line_;

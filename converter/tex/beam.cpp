@@ -214,7 +214,8 @@ void draw_beam_levels(TexWriter& w, const Symbol* s, int i, int n, char ul) {
     for (int l = prev_level; l < level; ++l) {
       w.put("\\n");
       repeat(w, 'b', l + 1);
-      w.print("%c%d", ul, note.type);
+      w.put(ul);
+      w.put_int(note.type);
     }
   }
   if (next_level >= level) return;
@@ -223,7 +224,8 @@ void draw_beam_levels(TexWriter& w, const Symbol* s, int i, int n, char ul) {
     if (i != 0) {
       w.put("\\n");
       repeat(w, 'b', level);
-      w.print("%c%d", ul, note.type);
+      w.put(ul);
+      w.put_int(note.type);
     }
     if (last_position) w.put("\\qsk");
   }
@@ -232,7 +234,8 @@ void draw_beam_levels(TexWriter& w, const Symbol* s, int i, int n, char ul) {
     if (stub) w.put("\\rlap{\\qsk");
     w.put("\\t");
     repeat(w, 'b', l + 1);
-    w.print("%c%d", ul, note.type);
+    w.put(ul);
+    w.put_int(note.type);
     if (stub) w.put("}");
   }
 }
@@ -257,7 +260,9 @@ void draw_unison(TexWriter& w, const Note& note, char lu) {
 
 // The head of an unbeamed note of level `lv`.
 void draw_head(TexWriter& w, int lv, char ul) {
-  w.print("\\%s ", note_head(lv, ul).c_str());
+  w.put('\\');
+  w.put(note_head(lv, ul));
+  w.put(' ');
 }
 
 }  // namespace
@@ -275,13 +280,17 @@ void draw_rest(TexWriter& w, int level) {
   static const char* const musixtex[6] = {"\\eeer", "\\eer", "\\er",
                                           "\\qr",   "\\hr",  "\\wr"};
   if (level < 0 || level > 5) return;
-  w.print("%s", !w.musictex() ? musixtex[level] : musictex[level]);
+  w.put(!w.musictex() ? musixtex[level] : musictex[level]);
 }
 
 void draw_pt(TexWriter& w, const Note& note) {
   static const char* const dot_macros[4] = {"", "\\pt", "\\ppt", "\\pppt"};
   int n = dots(note.length);
-  if (n > 0) w.print("%s %c", dot_macros[n], letter_at(note.pitch));
+  if (n > 0) {
+    w.put(dot_macros[n]);
+    w.put(' ');
+    w.put(letter_at(note.pitch));
+  }
 }
 
 void draw_chord(TexWriter& w, const Symbol* root) {
@@ -391,12 +400,17 @@ void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
     }
     int lv = abclog2(head.length);
     if (beamed) {
-      w.print("\\q%c%d", dir.bh, note.type);
+      w.put("\\q");
+      w.put(dir.bh);
+      w.put_int(note.type);
     } else {
       draw_head(w, lv, dir.ul);
     }
     if (has_accidental(s)) {
-      w.print("{%s%c}", accidental_of(note), letter_at(note.pitch));
+      w.put('{');
+      w.put(accidental_of(note));
+      w.put(letter_at(note.pitch));
+      w.put('}');
     } else {
       w.put(letter_at(note.pitch));
     }

@@ -8,6 +8,16 @@
 TexWriter::TexWriter(TexPackage package_, const Settings& settings_)
     : package(package_), settings(settings_) {}
 
+void TexWriter::put_int(int n) {
+  if (n >= 0 && n <= 9) {
+    sink_.append(static_cast<char>('0' + n));
+    return;
+  }
+  char digits[16];
+  char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  for (const char* d = digits; d < end; ++d) sink_.append(*d);
+}
+
 // The writer's formats hold only %c, %d, %s and %%: they are put together
 // here in one pass, without the general formatter.
 void TexWriter::print(const char* fmt, ...) {
@@ -23,12 +33,9 @@ void TexWriter::print(const char* fmt, ...) {
       case 'c':
         sink_.append(static_cast<char>(va_arg(args, int)));
         break;
-      case 'd': {
-        char digits[16];
-        auto end = std::to_chars(digits, digits + sizeof digits, va_arg(args, int)).ptr;
-        sink_.append(std::string_view(digits, static_cast<size_t>(end - digits)));
+      case 'd':
+        put_int(va_arg(args, int));
         break;
-      }
       case 's':
         sink_.append(va_arg(args, const char*));
         break;

@@ -68,6 +68,8 @@ class TexWriter : public TexState {
   // are %c, %d, %s and %% only.
   void put(std::string_view text) { sink_.append(text); }
   void put(char c) { sink_.append(c); }
+  // Writes `n` in decimal, as "%d" does.
+  void put_int(int n);
   void print(const char* fmt, ...) PRINTF_LIKE(2, 3);
   // What has not gone to a file: everything, while no file is open.
   std::string_view text() const { return sink_.text(); }
