@@ -25,7 +25,7 @@ char marker_and_width(const std::string& fmt, size_t& f, size_t& n) {
 
 }  // namespace
 
-void str_put(const std::string& string, const std::string& fmt, size_t& f,
+void str_put(std::string_view string, const std::string& fmt, size_t& f,
              std::string& index, size_t& i) {
   size_t n;
   char marker = marker_and_width(fmt, f, n);
@@ -107,35 +107,9 @@ bool RecordReader::read_line(std::FILE* in) {
 }
 
 bool RecordWriter::put(std::FILE* out, const Record& entry) {
-  const std::string& format = format_;
-  std::string& line = line_;
-  bool ok = true;
-  size_t f = 0, i = 0;
-  while (f < format.size()) {
-    if (i == 0) line.clear();
-    char c = format[f];
-    if (is_field_letter(c)) {
-      str_put(entry.field(c), format, f, line, i);
-      continue;
-    }
-    if (c == '|') {
-      skip_bar_flags(format, f);
-      str_put(entry.bars, format, f, line, i);
-      continue;
-    }
-    if (c == '\\') {
-      if (++f == format.size()) break;  // nothing left to escape
-      c = format[f];
-    }
-    line.push_back(c);  // the line always ends at column i
-    ++i;
-    if (c == '\n') {
-      if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) ok = false;
-      i = 0;
-    }
-    ++f;
-  }
-  return ok;
+  return put_texts(out, [&entry](char letter) -> std::string_view {
+    return letter == '|' ? entry.bars : entry.field(letter);
+  });
 }
 
 bool RecordReader::get(std::FILE* in, Record& entry) {

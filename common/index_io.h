@@ -21,7 +21,9 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
+#include "common/index_format.h"
 #include "common/record.h"
 
 // Writes records in the layout of a format.
@@ -34,6 +36,12 @@ class RecordWriter {
   // is placed; text after the format's last newline is not written. Returns
   // false when the stream reported a write error.
   bool put(std::FILE* out, const Record& entry);
+
+  // The same for a record whose texts `text_of(letter)` gives ('|' for the
+  // bars), so that a record kept elsewhere is written without being copied
+  // into a Record first.
+  template <typename TextOf>
+  bool put_texts(std::FILE* out, TextOf text_of);
 
  private:
   const std::string& format_;
@@ -70,7 +78,7 @@ class RecordReader {
 // Writes `string` as the field whose specifier starts at `f` of `fmt` (at
 // its letter, or at the bars' last flag) into the line `index` at column `i`.
 // Afterwards `f` is just past the width digits and `i` just past the text.
-void str_put(const std::string& string, const std::string& fmt, size_t& f,
+void str_put(std::string_view string, const std::string& fmt, size_t& f,
              std::string& index, size_t& i);
 
 // The reading counterpart of `str_put`: takes the field at column `i` of the
@@ -79,3 +87,36 @@ void str_put(const std::string& string, const std::string& fmt, size_t& f,
 // the line's newline is never part of a field.
 void str_get(std::string& string, const std::string& fmt, size_t& f,
              const std::string& index, size_t& i);
+
+template <typename TextOf>
+bool RecordWriter::put_texts(std::FILE* out, TextOf text_of) {
+  const std::string& format = format_;
+  std::string& line = line_;
+  bool ok = true;
+  size_t f = 0, i = 0;
+  while (f < format.size()) {
+    if (i == 0) line.clear();
+    char c = format[f];
+    if (is_field_letter(c)) {
+      str_put(text_of(c), format, f, line, i);
+      continue;
+    }
+    if (c == '|') {
+      skip_bar_flags(format, f);
+      str_put(text_of('|'), format, f, line, i);
+      continue;
+    }
+    if (c == '\\') {
+      if (++f == format.size()) break;  // nothing left to escape
+      c = format[f];
+    }
+    line.push_back(c);  // the line always ends at column i
+    ++i;
+    if (c == '\n') {
+      if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) ok = false;
+      i = 0;
+    }
+    ++f;
+  }
+  return ok;
+}

@@ -10,10 +10,6 @@ const std::string& text_of(const Record& entry, char letter) {
   return letter == '|' ? entry.bars : entry.field(letter);
 }
 
-std::string& text_of(Record& entry, char letter) {
-  return letter == '|' ? entry.bars : entry.field(letter);
-}
-
 }  // namespace
 
 RecordStore::RecordStore(const std::string& field) : starts_{0} {
@@ -53,14 +49,4 @@ std::string_view RecordStore::text(size_t record, size_t slot) const {
   uint64_t start = starts_[record];
   for (size_t k = 0; k < slot; ++k) start += length[k];
   return std::string_view(pool_).substr(start, length[slot]);
-}
-
-void RecordStore::fill(size_t record, Record& entry) const {
-  // A format without fields stores no lengths: there is nothing to fill.
-  const uint32_t* length = lengths_.data() + record * letters_.size();
-  uint64_t start = starts_[record];
-  for (size_t k = 0; k < letters_.size(); ++k) {
-    text_of(entry, letters_[k]).assign(pool_, start, length[k]);
-    start += length[k];
-  }
 }

@@ -40,9 +40,6 @@ class RecordStore {
   // The text of field `slot` (below `letters().size()`) of record `record`.
   std::string_view text(size_t record, size_t slot) const;
 
-  // Sets the texts of `entry` for the store's letters to those of `record`.
-  void fill(size_t record, Record& entry) const;
-
  private:
   std::string letters_;  // the distinct field letters, '|' for the bars
   std::string pool_;     // the texts of every record, back to back

@@ -74,20 +74,17 @@ void read_records(const std::string& format, const std::string& fields,
 
 // Writes the records of `store` in the order `order` to `out`. Returns false
 // when the stream reported a write error.
-bool write_records(const std::string& format, const std::string& fields,
-                   const std::vector<int16_t>& sizes, const RecordStore& store,
+bool write_records(const std::string& format, const RecordStore& store,
                    const std::vector<uint32_t>& order, std::FILE* out) {
-  std::unique_ptr<Record> entry = alloc_record(fields, sizes);
   RecordWriter writer(format);
-  bool ok = true;
   for (uint32_t record : order) {
-    store.fill(record, *entry);
-    if (!writer.put(out, *entry)) {
-      ok = false;
-      break;
-    }
+    // The texts go from the store to the line, without a Record between.
+    auto text_of = [&store, record](char letter) {
+      return store.text(record, store.slot(letter));
+    };
+    if (!writer.put_texts(out, text_of)) return false;
   }
-  return ok;
+  return true;
 }
 
 }  // namespace
@@ -182,7 +179,7 @@ void run_tessaly(int argc, char** argv) {
   if (standard) {
     static char out_buffer[STREAM_BUFFER];  // lives until the stream's last flush at exit
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-    bool ok = write_records(format, fields, sizes, store, order, stdout);
+    bool ok = write_records(format, store, order, stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout) || !ok) {
       g_error("cannot write to standard output");
     }
@@ -190,6 +187,6 @@ void run_tessaly(int argc, char** argv) {
   }
   ReplacementFile out;
   if (!out.open(state.file)) g_error("cannot open file %s", state.file.c_str());
-  bool ok = write_records(format, fields, sizes, store, order, out.get());
+  bool ok = write_records(format, store, order, out.get());
   if (!ok || !out.commit()) g_error("cannot write file %s", state.file.c_str());
 }

@@ -41,10 +41,9 @@ TEST(RecordStore, KeepsEachFormatLetterOnce) {
   EXPECT_EQ(store.size(), 2u);
   EXPECT_EQ(store.slot('M'), std::string::npos);
   EXPECT_EQ(store.text(1, store.slot('K')), "Dmix");
-  Record back = make("", "x", "", "y");
-  store.fill(0, back);
-  EXPECT_EQ(back.field('T'), "Reel");
-  EXPECT_EQ(back.bars, "AB");
+  EXPECT_EQ(store.text(0, store.slot('T')), "Reel");
+  EXPECT_EQ(store.text(0, store.slot('|')), "AB");
+  EXPECT_EQ(store.text(1, store.slot('T')), "");
 }
 
 TEST(RecordStore, AFormatWithoutFieldsStoresNothing) {
@@ -52,9 +51,6 @@ TEST(RecordStore, AFormatWithoutFieldsStoresNothing) {
   store.add(make("1", "Reel", "G", "AB"));
   store.add(make("2", "Jig", "D", ""));
   EXPECT_EQ(store.size(), 2u);
-  Record back = make("", "x", "", "y");
-  store.fill(1, back);
-  EXPECT_EQ(back.field('T'), "x");
   EXPECT_EQ(sort_records(store, "T"), (std::vector<uint32_t>{0, 1}));
 }
 
