@@ -1,5 +1,6 @@
 #include "converter/driver/header.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -17,12 +18,15 @@ constexpr const char* kArticles[] = {"The", "An",  "A",  "Na",  "Da",  "Le", "La
 
 constexpr int BANNER_WIDTH = 79;
 
-// The length of the longest start of `text` that leaves no brace open; a
-// brace after a backslash is no group brace.
+// The length of the longest start of `text` that leaves no brace open and
+// does not end in a backslash that would take what follows it; a brace
+// after a backslash is no group brace.
 size_t balanced_length(const std::string& text) {
   std::vector<size_t> open;  // where the braces still open begin
+  size_t end = text.size();
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\') {
+      if (i + 1 == text.size()) end = i;
       ++i;
     } else if (text[i] == '{') {
       open.push_back(i);
@@ -30,13 +34,14 @@ size_t balanced_length(const std::string& text) {
       open.pop_back();
     }
   }
-  return open.empty() ? text.size() : open.front();
+  return open.empty() ? end : std::min(end, open.front());
 }
 
 // The banner: ten asterisks, a blank, the title and a blank, then asterisks,
 // all within 79 characters. It goes into TeX as the argument of \message: a
-// title cut to the width must not leave a brace open there, or TeX reads on
-// past the line, so the cut then falls before the first brace left open.
+// title cut to the width must not leave a brace open there, nor end in a
+// backslash that takes the closing brace, or TeX reads on past the line; so
+// the cut then falls before the first brace left open or that backslash.
 std::string banner(const std::string& title) {
   std::string head(BANNER_WIDTH, '*');
   head[10] = ' ';

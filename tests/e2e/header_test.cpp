@@ -49,6 +49,13 @@ TEST(Header, TheBannerCutLeavesNoBraceOpen) {
                                                  std::string(63, 't') + " " +
                                                  std::string(4, '*') + "}%\n"))
       << r.files["music.tex"];
+  // Nor a backslash that would take the closing brace: without its TeX
+  // markup, "\\\\\\x" is "\\x", so the cut at 68 would end in the backslash.
+  const std::string slashes = std::string(67, 's') + "\\\\\\x";
+  r = run_morvalen({"f.abc"}, {{"f.abc", "X:1\nT:" + slashes + "\nK:C\nC|\n"}});
+  EXPECT_TRUE(contains(r.files["music.tex"],
+                       "\\message{********** " + std::string(67, 's') + "*}%\n"))
+      << r.files["music.tex"];
   // A title that fits keeps its braces (its TeX markup removed, as always).
   r = run_morvalen({"f.abc"}, {{"f.abc", "X:1\nT:{\\it Air}\nK:C\nC|\n"}});
   EXPECT_TRUE(contains(r.files["music.tex"], "\\message{********** {t Air} **"));
