@@ -87,6 +87,8 @@ void draw_slur(TexWriter& w, const Note& note, char type, char ud, int change) {
   if (type == SLUR_MARK && note.attributes.find('.') != std::string::npos) {
     p += ud == 'u' ? 2 : -2;
   }
+  // An end with nothing open ends nothing: slur numbers never go below 0.
+  if (change < 0 && w.slur_level <= 0) return;
   if (change > 0) {
     w.print("\\i%s%c%d{%c}", word, ud, w.slur_level, letter_at(p));
   } else {

@@ -75,6 +75,9 @@ void tune2tex(TexWriter& w, const std::vector<std::string>& title, int titles,
               const Record& entry, const Tune& tune) {
   w.new_tune = true;
   w.hp = 0;
+  // Slurs and ties a tune leaves open are not carried into the next: the
+  // package numbers only a few at once.
+  w.slur_level = 0;
   w.staves = tune.staves;
   w.written_fields.clear();
   const std::string empty;

@@ -40,7 +40,7 @@ struct TexState {
                                   // zeroed per bar
   int16_t tempo_length = 0;       // length of the tempo's beat note, in 32nds
   int16_t bpm = 0;                // beats per minute of the current tempo
-  int16_t slur_level = 0;         // slurs and ties open in the output
+  int16_t slur_level = 0;         // slurs and ties open in the tune; 0 at its start
   // Body fields written ahead of their place by the bar line before them;
   // the walk skips them. Emptied with each tune.
   std::vector<const Field*> written_fields;

@@ -108,6 +108,18 @@ TEST(DrawAttributes, SlursAndTiesUnderMusiXTeX) {
   EXPECT_EQ(out.w.slur_level, 2);
 }
 
+TEST(DrawAttributes, AnEndWithNothingOpenWritesNothing) {
+  // "AB c)d": a slur end with no slur open would be number -1.
+  TexOutput out(1);
+  Note end = note_at(23);
+  end.end = "s";
+  draw_attributes(out.w, end, 'u', 'l', 'd', -1);
+  end.end = "t";
+  draw_attributes(out.w, end, 'u', 'l', 'd', -1);
+  EXPECT_EQ(out.take(), "");
+  EXPECT_EQ(out.w.slur_level, 0);
+}
+
 TEST(DrawAttributes, TupletBracketIsASlur) {
   TexOutput out(1);
   BuiltList body = build("( 20/4,ssp 21/4,t3 22/4,es )");
