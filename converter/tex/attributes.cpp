@@ -7,6 +7,20 @@
 namespace {
 
 // The guitar chord, its root letter with a sharp or flat spelt as a macro.
+// The text of a chord after its root, up to a NUL byte: a '#' there (the
+// bass of a slash chord, an added note) is the package's sharp, as the
+// root's is; TeX refuses a bare '#'. An escaped "\#" stays as it is.
+void put_chord_tail(TexWriter& w, const char* tail) {
+  for (const char* p = tail; *p != '\0'; ++p) {
+    if (*p == '#' && (p == tail || p[-1] != '\\')) {
+      w.put("\\Zsh ");
+    } else {
+      w.put(*p);
+    }
+  }
+  w.put('}');
+}
+
 void draw_gchord(TexWriter& w, const Note& note, int beam) {
   w.put("\\zcharnote ");
   if (w.settings.gchords_above) {
@@ -29,11 +43,13 @@ void draw_gchord(TexWriter& w, const Note& note, int beam) {
   w.put(text[g]);
   char after = g + 1 < text.size() ? text[g + 1] : '\0';
   if (after == '#') {
-    w.print("\\Zsh %s}", text.c_str() + g + 2);
+    w.put("\\Zsh ");
+    put_chord_tail(w, text.c_str() + g + 2);
   } else if (after == 'b') {
-    w.print("\\Zfl %s}", text.c_str() + g + 2);
+    w.put("\\Zfl ");
+    put_chord_tail(w, text.c_str() + g + 2);
   } else {
-    w.print("%s}", text.c_str() + g + 1);
+    put_chord_tail(w, text.c_str() + g + 1);
   }
 }
 

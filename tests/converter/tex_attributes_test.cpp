@@ -46,6 +46,11 @@ TEST(DrawAttributes, GuitarChords) {
       {0, 20, -2, "", "\\zcharnote L{\\gfont }"},
       {0, 20, -2, "(", "\\zcharnote L{\\gfont (}"},
       {0, 20, -2, "G#", "\\zcharnote L{\\gfont G\\Zsh }"},
+      // A '#' after the root is the package's sharp too: TeX refuses a bare
+      // one. An escaped one stays.
+      {0, 20, -2, "E/g#", "\\zcharnote L{\\gfont E/g\\Zsh }"},
+      {0, 20, -2, "F#m7#5", "\\zcharnote L{\\gfont F\\Zsh m7\\Zsh 5}"},
+      {0, 20, -2, "A\\#", "\\zcharnote L{\\gfont A\\#}"},
       {0, 20, -2, "C" + std::string(300, 'x'),
        "\\zcharnote L{\\gfont C" + std::string(300, 'x') + "}"},
   };
