@@ -330,8 +330,5 @@ void draw_tex(TexWriter& w, const std::string& line) {
 void draw_usercmd(TexWriter& w, const std::string& s) {
   if (w.new_tune) open_tune(w);
   if (w.in_notes) close_music(w);
-  // Only the macro letters have a mark of their own; an accent needs a note.
-  for (char c : s) {
-    if (c >= 'H' && c <= 'Z') w.print("\\user%c", c);
-  }
+  for (char c : s) w.print("\\user%c", c);
 }

@@ -63,6 +63,6 @@ void scan_fields(TexWriter& w, const Symbol* s, bool keys);
 
 void draw_part(TexWriter& w, const std::string& part);  // "\Pline{part}%"
 void draw_tex(TexWriter& w, const std::string& line);   // a TeX line given in the body
-// "\user<c>" for each macro letter of `s` (H to Z); its accent characters,
-// which need a note, write nothing.
+// "\user<c>" for each character of `s` (macro letters, and the accents of a
+// symbol without a note).
 void draw_usercmd(TexWriter& w, const std::string& s);

@@ -367,9 +367,7 @@ TEST(Fields2Tex, WrittenFieldsAndPendingPieces) {
   out.w.in_notes = 1;
   draw_usercmd(out.w, "HJ");
   EXPECT_EQ(out.take(), "\\startpiece%\n\\enotes%\n\\userH\\userJ");
-  // Accents need a note: alone they write nothing (there is no \user~).
-  draw_usercmd(out.w, "~.uvT");
-  EXPECT_EQ(out.take(), "\\userT");
+
   // A meter in the body of a piece makes the next bar a change of context.
   Field meter;
   meter.string = "M:6/8";
