@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$prefix" "$work"' EXIT
 
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/morvalen bin/tessaly share/man/man1/morvalen.1 share/man/man1/tessaly.1 \
+for f in bin/morvalen bin/tessaly bin/morvalen-pdf share/man/man1/morvalen.1 share/man/man1/tessaly.1 \
          share/morvalen/header.tex share/morvalen/examples/reels.abc \
          share/morvalen/examples/index.fmt; do
   [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
@@ -26,6 +26,11 @@ grep -q '\\input header' music.tex
 "$prefix/bin/morvalen" -i reels.abc jigs.abc >/dev/null
 "$prefix/bin/tessaly" -p XT
 head -1 index | grep -q 'Kesh Market'
+# The PDF script finds the installed converter and macro file by itself.
+if command -v etex >/dev/null 2>&1 && kpsewhich musixtex.tex >/dev/null 2>&1; then
+  "$prefix/bin/morvalen-pdf" -o reels.pdf reels.abc >/dev/null
+  [ -s reels.pdf ] || { echo "the installed morvalen-pdf made no PDF"; exit 1; }
+fi
 if command -v man >/dev/null 2>&1; then
   MANPATH="$prefix/share/man" man -P cat morvalen 2>/dev/null | grep -q 'morvalen' ||
     { echo "the installed manual page does not show"; exit 1; }
