@@ -178,6 +178,9 @@ void start_record(Run& run) {
 std::string article(const std::string& s) {
   size_t comma = s.find(',');
   if (comma == std::string::npos) return s;
+  // "\," is TeX's thin space, not a comma: moving the article would leave
+  // the backslash at the title's end, where it takes TeX's closing brace.
+  if (comma > 0 && s[comma - 1] == '\\') return s;
   std::string rest = comma + 2 <= s.size() ? s.substr(comma + 2) : std::string();
   for (const char* word : kArticles) {
     if (rest != word) continue;

@@ -27,7 +27,8 @@ struct HeaderState {
 
 // The display form of a title: "Rose, The" becomes "The Rose" and
 // "Amour, L'" becomes "L'Amour"; a title without a known article after its
-// first comma is returned unchanged.
+// first comma (or whose first comma is TeX's thin space "\,") is returned
+// unchanged.
 std::string article(const std::string& s);
 
 // The text without TeX backslash sequences: "Caf\'e" becomes "Cafe",

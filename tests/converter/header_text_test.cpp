@@ -16,6 +16,8 @@ TEST(Article, DisplayForms) {
       {"Ring, A", "A Ring"},
       {"Chanson, Une", "Une Chanson"},
       {"No comma", "No comma"},
+      // TeX's thin space is no comma: "The Rose\" would end in a backslash.
+      {"Rose\\, The", "Rose\\, The"},
   };
   for (const Case& c : cases) EXPECT_EQ(article(c.title), c.display) << c.title;
 }
@@ -25,9 +27,9 @@ TEST(Detex, DropsBackslashSequences) {
     const char* text;
     const char* plain;
   } cases[] = {
-      {"Caf\\'e", "Cafe"},     {"\\c c", "c"},      {"R\\&B", "R&B"},
-      {"\\\\\\x", "\\x"},        {"end\\", "end"},    {"end\\'", "end"},
-      {"end\\' ", "end"},      {"plain", "plain"},  {"\\'\xE9t\xE9", "\xE9t\xE9"},
+      {"Caf\\'e", "Cafe"}, {"\\c c", "c"},     {"R\\&B", "R&B"},
+      {"\\\\\\x", "\\x"},  {"end\\", "end"},   {"end\\'", "end"},
+      {"end\\' ", "end"},  {"plain", "plain"}, {"\\'\xE9t\xE9", "\xE9t\xE9"},
   };
   for (const Case& c : cases) EXPECT_EQ(detex(c.text), c.plain) << c.text;
 }
