@@ -2,9 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cstring>
-
 #include "common/int16.h"
 #include "common/line_input.h"
 
@@ -58,47 +55,12 @@ bool AbcInput::open(std::string& filename) {
     }
   }
   in_ = in;
-  buffer_pos_ = buffer_end_ = 0;
+  file_lines_.reset(in);
   position_ = InputPosition{filename, 0};
   just_comment_ = false;
   last_line_.clear();
   lines_read_ = 0;
   return in != nullptr;
-}
-
-bool AbcInput::refill() {
-  if (buffer_.empty()) buffer_.resize(1 << 16);
-  buffer_pos_ = 0;
-  buffer_end_ = std::fread(buffer_.data(), 1, buffer_.size(), in_);
-  return buffer_end_ > 0;
-}
-
-bool AbcInput::read_buffered(std::string& line) {
-  line.clear();
-  const size_t limit = MAX_LINE - 1;
-  while (line.size() < limit) {
-    if (buffer_pos_ == buffer_end_ && !refill()) break;
-    const char* start = buffer_.data() + buffer_pos_;
-    size_t want = std::min(limit - line.size(), buffer_end_ - buffer_pos_);
-    const void* newline = std::memchr(start, '\n', want);
-    size_t take =
-        newline != nullptr ? static_cast<const char*>(newline) - start + 1 : want;
-    line.append(start, take);
-    buffer_pos_ += take;
-    if (newline != nullptr) break;
-  }
-  if (line.empty()) return false;
-  size_t n = line.size();
-  if (n >= 2 && line[n - 1] == '\n' && line[n - 2] == '\r') {
-    line.erase(n - 2, 1);
-  } else if (line[n - 1] == '\r' && n == limit) {
-    // A CR cut off from its newline by the length limit still belongs to it.
-    if ((buffer_pos_ < buffer_end_ || refill()) && buffer_[buffer_pos_] == '\n') {
-      line[n - 1] = '\n';
-      ++buffer_pos_;
-    }
-  }
-  return true;
 }
 
 bool AbcInput::read_failed() const {
@@ -121,7 +83,7 @@ bool AbcInput::next_line(std::string& s) {
   } else if (in_ == stdin) {
     got = read_line(in_, s, MAX_LINE);
   } else if (in_ != nullptr) {
-    got = read_buffered(s);
+    got = file_lines_.read(s, MAX_LINE);
   }
   if (!got) return false;
   position_.line = wrap16(position_.line + 1);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "common/line_input.h"
 #include "converter/tune/diagnostics.h"
 
 constexpr size_t MAX_LINE = 999;  // an input line is read in pieces of 998
@@ -50,16 +50,9 @@ class AbcInput {
   bool just_comment() const { return just_comment_; }
 
  private:
-  // Reads the next line of a file (not the standard input, which the
-  // console's answers share) from a buffer of its own, as read_line would.
-  bool read_buffered(std::string& line);
-  // Fills the buffer anew; false at the end of the file or on an error.
-  bool refill();
-
   std::FILE* in_ = nullptr;   // the open stream, or null
-  std::vector<char> buffer_;  // the file's bytes read ahead
-  size_t buffer_pos_ = 0;     // the next byte of `buffer_` to read
-  size_t buffer_end_ = 0;     // the end of the bytes in `buffer_`
+  BufferedLines file_lines_;  // the lines of a file (not the standard input,
+                              // which the console's answers share)
   std::string text_;          // the text read instead of a stream
   size_t text_pos_ = 0;       // where the next line of `text_` begins
   bool from_text_ = false;    // `text_` is the input
