@@ -366,10 +366,10 @@ class Gen:
         return "".join(out)
 
     # -- realistic -------------------------------------------------------------
-    def realistic_group(self, spec, dnl_units, state, style, low, high, home):
-        """Events of one beat group. Lengths of spec in default lengths."""
+    def realistic_group(self, kind, dnl_units, state, style, low, high, home):
+        """Events of one beat group of the kind `kind`, lengths in default lengths."""
         rng = self.rng
-        choices = PATTERNS[spec]
+        choices = PATTERNS[kind]
         pattern = rng.choices([c[0] for c in choices], [c[1] for c in choices])[0]
         evs = []
         for item in pattern:
@@ -465,7 +465,7 @@ class Gen:
     def realistic_tune(self, number):
         rng = self.rng
         name = rng.choices(list(TYPES), [t[5] for t in TYPES.values()])[0]
-        rhythm, meters, ltext, bar_units, group_specs, _ = TYPES[name]
+        rhythm, meters, ltext, bar_units, group_kinds, _ = TYPES[name]
         meter = rng.choice(meters)
         dnl = DNL_OF[ltext]
         tonic, mode = rng.choice(REAL_KEYS)
@@ -529,8 +529,8 @@ class Gen:
             nbars = bars_per_part + (1 if structure == "endings" else 0)
             for b in range(nbars):
                 groups = []
-                for spec in group_specs:
-                    groups.append(self.realistic_group(spec, dnl, state, style, low, high,
+                for kind in group_kinds:
+                    groups.append(self.realistic_group(kind, dnl, state, style, low, high,
                                                        part_home))
                 last_bar = b >= bars_per_part - 1
                 if last_bar:
@@ -558,9 +558,9 @@ class Gen:
                 texts.append(" ".join("".join(self.render_note(ev, dnl, style) for ev in g)
                                       for g in groups))
             if staves == " 1&1":
-                texts = ["%s & %s" % (self.bass_bar(group_specs, dnl), t) for t in texts]
+                texts = ["%s & %s" % (self.bass_bar(group_kinds, dnl), t) for t in texts]
             elif staves == " 0&2":
-                texts = ["%s & %s" % (t, self.second_treble(group_specs, dnl))
+                texts = ["%s & %s" % (t, self.second_treble(group_kinds, dnl))
                          for t in texts]
             seps = ["|"] * len(texts)
             opening = ""
@@ -594,10 +594,10 @@ class Gen:
             lines.append(line.rstrip(" "))
         return lines
 
-    def beats(self, group_specs, dnl):
+    def beats(self, group_kinds, dnl):
         """Lengths in 32nds of the notes of a plain accompaniment bar: one a
         beat group, two groups sometimes joined."""
-        units = [{"hp4": 4, "st2": 2, "air3": 3}.get(g, g) for g in group_specs]
+        units = [{"hp4": 4, "st2": 2, "air3": 3}.get(g, g) for g in group_kinds]
         out = []
         for u in units:
             if out and self.rng.random() < 0.4 and out[-1] + u * dnl <= 32:
@@ -606,11 +606,11 @@ class Gen:
                 out.append(u * dnl)
         return out
 
-    def bass_bar(self, group_specs, dnl):
+    def bass_bar(self, group_kinds, dnl):
         """A simple accompaniment bar on a bass stave."""
         rng = self.rng
         out = []
-        for d in self.beats(group_specs, dnl):
+        for d in self.beats(group_kinds, dnl):
             p = rng.randint(20, 24)  # stored an octave lower: G, to D
             if rng.random() < 0.3:
                 out.append("[%s%s%s%s]" % (note_name(p), length_text(d, dnl),
@@ -619,10 +619,10 @@ class Gen:
                 out.append(note_name(p) + length_text(d, dnl))
         return " ".join(out)
 
-    def second_treble(self, group_specs, dnl):
+    def second_treble(self, group_kinds, dnl):
         rng = self.rng
         return " ".join(note_name(rng.randint(17, 26)) + length_text(d, dnl)
-                        for d in self.beats(group_specs, dnl))
+                        for d in self.beats(group_kinds, dnl))
 
     # -- wild ------------------------------------------------------------------
     def wild_chunk(self, beat, dnl, compound, state, style, staff_low, staff_high):
