@@ -150,9 +150,7 @@ bool Run::file_line() {
       if (options.keep_going) {
         process_tune_or_leave_out();
       } else {
-        count_tune(counts);
-        process_tune();
-        in_tune = false;
+        convert_tune();
       }
       return true;
   }
@@ -275,9 +273,7 @@ void Run::process_tune_or_leave_out() {
   transposed.sink().mark();
   std::string message;
   try {
-    count_tune(counts);
-    process_tune();
-    in_tune = false;
+    convert_tune();
   } catch (const InputError& e) {
     message = input_error_text(input.position(), e.message());
   } catch (const FatalError& e) {
@@ -308,6 +304,14 @@ void Run::leave_out(const std::string& message) {
   ++failed_tunes;
   std::fflush(stdout);
   std::fputs(message.c_str(), stderr);
+}
+
+// Counts the selected tune whose X: line is in `xline` and converts it; its
+// tune ends with it.
+void Run::convert_tune() {
+  count_tune(counts);
+  process_tune();
+  in_tune = false;
 }
 
 // Reads the header and body of a selected tune whose X: line is in `xline`

@@ -111,6 +111,7 @@ class Run {
   void read_file();
   bool file_line();
   void copy_line();
+  void convert_tune();
   void process_tune();
   void process_tune_or_leave_out();
   void leave_out(const std::string& message);
