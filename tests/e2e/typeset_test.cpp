@@ -4,7 +4,7 @@
 // for MusiXTeX with every layout setting on; each file is run through the
 // three MusiXTeX passes (etex, musixflx, etex) with examples/header.tex.
 // Any TeX error ("!" line) or runaway argument fails the test, naming the
-// tune whose banner message TeX showed last. Skipped when TeX is missing.
+// tune whose banner message TeX showed last, and so does a failed musixflx. Skipped when TeX is missing.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -131,7 +131,12 @@ class Typeset : public ::testing::Test {
     const std::string etex =
         "max_print_line=10000 etex -interaction=nonstopmode " + name + ".tex";
     run_in(dir_, etex);
-    run_in(dir_, "musixflx " + name);
+    // musixflx shares the bars out among the lines; when it cannot, it says
+    // why and ends with a status other than 0.
+    const std::string flx = name + ".flx";
+    EXPECT_TRUE(run_in(dir_, "(musixflx " + name + " >" + flx + " 2>&1)"))
+        << name << ": musixflx failed:\n"
+        << read_file(dir_ + "/" + flx);
     run_in(dir_, etex);
     std::string log = read_file(dir_ + "/" + name + ".log");
     ASSERT_NE(log.find("Output written on " + name + ".dvi"), std::string::npos)
