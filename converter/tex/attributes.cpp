@@ -1,26 +1,108 @@
 #include "converter/tex/attributes.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "common/error.h"
 #include "common/int16.h"
 #include "converter/tex/writer.h"
 
 namespace {
 
-// The guitar chord, its root letter with a sharp or flat spelt as a macro.
-// The text of a chord after its root, up to a NUL byte: a '#' there (the
-// bass of a slash chord, an added note) is the package's sharp, as the
-// root's is; TeX refuses a bare '#'. An escaped "\#" stays as it is.
-void put_chord_tail(TexWriter& w, const char* tail) {
-  for (const char* p = tail; *p != '\0'; ++p) {
-    if (*p == '#' && (p == tail || p[-1] != '\\')) {
-      w.put("\\Zsh ");
-    } else {
-      w.put(*p);
+// What a guitar chord's text needs to be set as text: a brace without a
+// partner in the text, and the last '$' of an odd count, would end or open
+// TeX's group or math early; they are set as characters. Braces and math
+// that pair up are the author's TeX and stay as they are.
+struct ChordText {
+  std::string_view text;       // up to a NUL byte
+  std::vector<bool> alone;     // a brace or '$' without a partner
+};
+
+bool escaped(std::string_view text, size_t i) { return i > 0 && text[i - 1] == '\\'; }
+
+ChordText chord_text(const std::string& gchord) {
+  ChordText c{std::string_view(gchord.c_str()), {}};
+  c.alone.assign(c.text.size(), false);
+  std::vector<size_t> open;
+  size_t last_dollar = std::string_view::npos;
+  bool odd = false;
+  for (size_t i = 0; i < c.text.size(); ++i) {
+    if (escaped(c.text, i)) continue;
+    switch (c.text[i]) {
+      case '{':
+        open.push_back(i);
+        break;
+      case '}':
+        if (open.empty()) {
+          c.alone[i] = true;
+        } else {
+          open.pop_back();
+        }
+        break;
+      case '$':
+        last_dollar = i;
+        odd = !odd;
+        break;
+      default:
+        break;
     }
   }
-  w.put('}');
+  for (size_t i : open) c.alone[i] = true;
+  if (odd) c.alone[last_dollar] = true;
+  return c;
 }
 
+// One character of a guitar chord. A '#' (the bass of a slash chord, an
+// added note) is the package's sharp, as the root's is; TeX refuses a bare
+// '#'. Outside math, '_' and '^' are set as characters, as are '%' (which
+// would hide the rest of the line from TeX), a lone brace or '$', and a
+// backslash that ends the text. Escaped characters stay as they are.
+void put_chord_char(TexWriter& w, const ChordText& c, size_t i, bool& math) {
+  const char ch = c.text[i];
+  if (escaped(c.text, i)) {
+    w.put(ch);
+    return;
+  }
+  if (c.alone[i]) {
+    w.put(ch == '{' ? "$\\{$" : ch == '}' ? "$\\}$" : "\\$");
+    return;
+  }
+  switch (ch) {
+    case '#':
+      w.put("\\Zsh ");
+      return;
+    case '%':
+      w.put("\\%");
+      return;
+    case '$':
+      math = !math;
+      break;
+    case '_':
+      if (!math) {
+        w.put("\\_");
+        return;
+      }
+      break;
+    case '^':
+      if (!math) {
+        w.put("\\^{}");
+        return;
+      }
+      break;
+    case '\\':
+      if (i + 1 == c.text.size()) {
+        w.put("$\\backslash$");
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  w.put(ch);
+}
+
+// The guitar chord, its root letter with a sharp or flat spelt as a macro.
 void draw_gchord(TexWriter& w, const Note& note, int beam) {
   w.put("\\zcharnote ");
   if (w.settings.gchords_above) {
@@ -40,17 +122,20 @@ void draw_gchord(TexWriter& w, const Note& note, int beam) {
     w.put("}");
     return;
   }
-  w.put(text[g]);
-  char after = g + 1 < text.size() ? text[g + 1] : '\0';
+  const ChordText chord = chord_text(text);
+  bool math = false;
+  if (g < chord.text.size()) put_chord_char(w, chord, g, math);
+  size_t tail = g + 1;
+  char after = tail < chord.text.size() ? chord.text[tail] : '\0';
   if (after == '#') {
     w.put("\\Zsh ");
-    put_chord_tail(w, text.c_str() + g + 2);
+    ++tail;
   } else if (after == 'b') {
     w.put("\\Zfl ");
-    put_chord_tail(w, text.c_str() + g + 2);
-  } else {
-    put_chord_tail(w, text.c_str() + g + 1);
+    ++tail;
   }
+  for (size_t i = tail; i < chord.text.size(); ++i) put_chord_char(w, chord, i, math);
+  w.put('}');
 }
 
 }  // namespace

@@ -53,6 +53,19 @@ TEST(DrawAttributes, GuitarChords) {
       {0, 20, -2, "A\\#", "\\zcharnote L{\\gfont A\\#}"},
       {0, 20, -2, "C" + std::string(300, 'x'),
        "\\zcharnote L{\\gfont C" + std::string(300, 'x') + "}"},
+      // Characters TeX cannot set as text are set as characters: a root
+      // '#', '_' and '^' outside math, '%', a brace or '$' without a
+      // partner, a backslash at the end. Paired braces and math stay.
+      {0, 20, -2, "#m", "\\zcharnote L{\\gfont \\Zsh m}"},
+      {0, 20, -2, "C_7^9", "\\zcharnote L{\\gfont C\\_7\\^{}9}"},
+      {0, 20, -2, "C$^7_9$", "\\zcharnote L{\\gfont C$^7_9$}"},
+      {0, 20, -2, "C%7", "\\zcharnote L{\\gfont C\\%7}"},
+      {0, 20, -2, "}(Bb7)", "\\zcharnote L{\\gfont $\\}$(Bb7)}"},
+      {0, 20, -2, "C{7", "\\zcharnote L{\\gfont C$\\{$7}"},
+      {0, 20, -2, "C{\\it 7}", "\\zcharnote L{\\gfont C{\\it 7}}"},
+      {0, 20, -2, "C}{7", "\\zcharnote L{\\gfont C$\\}$$\\{$7}"},
+      {0, 20, -2, "C$7$9$", "\\zcharnote L{\\gfont C$7$9\\$}"},
+      {0, 20, -2, "C\\", "\\zcharnote L{\\gfont C$\\backslash$}"},
   };
   for (const Case& c : cases) {
     TexOutput out(1);
