@@ -4,7 +4,9 @@
 // for MusiXTeX with every layout setting on; each file is run through the
 // three MusiXTeX passes (etex, musixflx, etex) with examples/header.tex.
 // Any TeX error ("!" line) or runaway argument fails the test, naming the
-// tune whose banner message TeX showed last, and so does a failed musixflx. Skipped when TeX is missing.
+// tune whose banner message TeX showed last, and so do a failed musixflx
+// and a character missing from a font (accented letters, in UTF-8 and in
+// Latin-1, must all print). Skipped when TeX is missing.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -128,8 +130,10 @@ class Typeset : public ::testing::Test {
     ASSERT_EQ(r.status, status) << name << ": " << r.err;
     ASSERT_TRUE(r.files.count(name + ".tex")) << name << ": no TeX file written";
     write_file(dir_ + "/" + name + ".tex", r.files[name + ".tex"]);
-    const std::string etex =
-        "max_print_line=10000 etex -interaction=nonstopmode " + name + ".tex";
+    // A character that a font lacks is left out by TeX with no error: the
+    // log names it ("Missing character").
+    const std::string etex = "max_print_line=10000 etex -interaction=nonstopmode -jobname=" +
+                             name + " '\\tracinglostchars=1 \\input " + name + ".tex'";
     run_in(dir_, etex);
     // musixflx shares the bars out among the lines; when it cannot, it says
     // why and ends with a status other than 0.
@@ -143,6 +147,10 @@ class Typeset : public ::testing::Test {
         << name << ": TeX wrote no pages\n"
         << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
     for (const std::string& e : tex_errors(log)) ADD_FAILURE() << name << ": " << e;
+    for (size_t at = log.find("Missing character"); at != std::string::npos;
+         at = log.find("Missing character", at + 1)) {
+      ADD_FAILURE() << name << ": " << log.substr(at, log.find('\n', at) - at);
+    }
   }
 
   std::string dir_;  // the folder TeX runs in
