@@ -222,7 +222,13 @@ void read_header(Run& run) {
 
   // The title line.
   std::string& full_title = header.full_title;
-  if (!run.input.next_line(full_title) || !full_title.starts_with("T:")) {
+  bool more = run.input.next_line(full_title);
+  // Leniently, comment lines (directives "%%...") may stand before the title.
+  while (more && run.settings.lenient && is_comment(full_title)) {
+    if (run.copies_transposed()) xline += full_title;
+    more = run.input.next_line(full_title);
+  }
+  if (!more || !full_title.starts_with("T:")) {
     abc_error("T: field should follow X: field");
   }
   if (run.copies_transposed()) xline += full_title;

@@ -45,6 +45,9 @@ int Run::parse_options(int argc, char** argv) {
       case 'k':
         options.keep_going = true;
         break;
+      case 'l':
+        options.lenient = true;
+        break;
       case 'i':
         if (copies_transposed()) {
           g_error("option -i incompatible with -t");
@@ -214,6 +217,7 @@ void Run::execute_selections(int argc, char** argv) {
   settings = read_settings("settings");
   if (!log.open("morvalen.log")) g_error("cannot open file %s", "morvalen.log");
   int next_arg = parse_options(argc, argv);
+  if (options.lenient) settings.lenient = true;
   open_output();
 
   bool stdin_taken = false;
@@ -333,7 +337,7 @@ void Run::process_tune() {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: morvalen [-i] [-k] [-o name] [-t | -t:^n | -t:_n | -t:a:b] [-x | -y]\n"
+    "usage: morvalen [-i] [-k] [-l] [-o name] [-t | -t:^n | -t:_n | -t:a:b] [-x | -y]\n"
     "                [selection ...] [-]\n"
     "Converts tunes in ABC notation to TeX (MusicTeX; -x MusiXTeX, -y OpusTeX),\n"
     "or to an index (-i, laid out by index.fmt), or transposes them (-t).\n"
@@ -343,6 +347,8 @@ constexpr char kUsage[] =
     "  -           read the tunes from the standard input\n"
     "  -i          write an index in the layout of index.fmt\n"
     "  -k          keep going: leave out a tune with an error, convert the rest\n"
+    "  -l          lenient: read the habits of other ABC tools (decorations,\n"
+    "              inline fields, voices, ...), as the settings keyword lenient\n"
     "  -o name     the output file (default music.tex, or index with -i)\n"
     "  -t          ask for a transposition for each tune\n"
     "  -t:^n -t:_n transpose up or down an interval n (2, 4, 5 or 8)\n"

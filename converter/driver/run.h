@@ -31,6 +31,7 @@ struct Options {
   TransposeMode transpose_mode = TransposeMode::kNone;  // -t, -t:...
   std::string output_name;                              // -o name; empty for the default
   bool keep_going = false;    // -k: a tune with an error is left out, the run goes on
+  bool lenient = false;       // -l: as the settings keyword "lenient", for this run
   bool command_line = false;  // selections follow the options
 };
 

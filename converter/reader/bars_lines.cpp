@@ -85,6 +85,11 @@ void process_space(TuneReader& r) {
 }
 
 void process_tie(TuneReader& r) {
+  // Leniently, a tie written after blanks ties the note before them.
+  if (r.settings.lenient && r.syntax.token == TOK_SPACE && r.note != nullptr &&
+      r.note->pitch != NO_PITCH) {
+    r.syntax.token = TOK_NOTE;
+  }
   check_syntax(r.syntax, TOK_TIE);
   output_transpose(r);
   save_two_bars(r);

@@ -1,5 +1,6 @@
 #include "converter/reader/fields_marks.h"
 
+#include "converter/reader/beam.h"
 #include "converter/reader/symbols.h"
 #include "converter/reader/tune_reader.h"
 #include "converter/tune/abc_text.h"
@@ -26,9 +27,11 @@ void end_piece_at(Symbol* s, bool justify) {
 
 }  // namespace
 
-void process_field(TuneReader& r, std::string& str) {
-  Symbol* before = r.current();
-  check_syntax(r.syntax, TOK_NEWLINE);
+namespace {
+
+// Applies a field of the body: a FIELD symbol, and the key, length, meter or
+// tempo it sets; the symbol before it is `before`.
+void apply_field(TuneReader& r, Symbol* before, std::string& str) {
   std::string comment;
   strip(str, comment);
   char letter = str.empty() ? '\0' : str[0];
@@ -67,14 +70,30 @@ void process_field(TuneReader& r, std::string& str) {
   }
 }
 
+}  // namespace
+
+void process_field(TuneReader& r, std::string& str) {
+  Symbol* before = r.current();
+  check_syntax(r.syntax, TOK_NEWLINE);
+  apply_field(r, before, str);
+}
+
+void process_inline_field(TuneReader& r, std::string& str) {
+  end_beam(r);
+  Symbol* before = r.current();
+  r.write_trans("[");
+  apply_field(r, before, str);
+  r.write_trans("]");
+}
+
 void process_trailing(TuneReader& r) {
   check_syntax(r.syntax, TOK_COMMENT);
   output_transpose(r);
 }
 
-void process_gchord(TuneReader& r, std::string& str) {
-  new_symbol(r, NOTE);
-  check_syntax(r.syntax, TOK_GCHORD);
+// Writes a chord name to the transposed copy, its root (and the bass of a
+// slash chord) moved; leaves in `str` the name to show.
+void transpose_gchord(TuneReader& r, std::string& str) {
   const size_t first = (!str.empty() && str[0] == '(') ? 1 : 0;
   if (r.transpose && (first >= str.size() || str[first] < 'A' || str[first] > 'G')) {
     // A chord without a root ("N.C.", an empty text) is kept as written.
@@ -94,9 +113,42 @@ void process_gchord(TuneReader& r, std::string& str) {
     r.write_trans(rest + "\"");
     str = text;
   }
+}
+
+void process_gchord(TuneReader& r, std::string& str) {
+  new_symbol(r, NOTE);
+  check_syntax(r.syntax, TOK_GCHORD);
+  transpose_gchord(r, str);
   Note* n = r.note;
+  // Names waiting from before (lenient) come first, a blank between.
+  n->gchord = n->has_gchord ? n->gchord + " " + str : str;
   n->has_gchord = true;
-  n->gchord = str;
+}
+
+void defer_gchord(TuneReader& r, std::string& str) {
+  transpose_gchord(r, str);
+  if (!r.pending_gchord.empty()) r.pending_gchord += ' ';
+  r.pending_gchord += str;
+}
+
+char decoration_mark(std::string_view name) {
+  struct Decoration {
+    std::string_view name;
+    char mark;
+  };
+  // The accents and the macro letters whose marks the macro file draws.
+  static constexpr Decoration kDecorations[] = {
+      {"trill", 'T'},     {"fermata", 'H'},      {"accent", 'L'},  {">", 'L'},
+      {"emphasis", 'L'},  {"staccato", '.'},     {"segno", 'S'},   {"coda", 'O'},
+      {"roll", '~'},      {"upbow", 'u'},        {"downbow", 'v'}, {"mordent", 'M'},
+      {"lowermordent", 'M'}, {"uppermordent", 'P'}, {"pralltriller", 'P'},
+      {"turn", 'N'},      {"tenuto", 'U'},       {"breath", 'V'},  {"D.C.", 'W'},
+      {"D.S.", 'X'},      {"fine", 'Y'},
+  };
+  for (const Decoration& d : kDecorations) {
+    if (d.name == name) return d.mark;
+  }
+  return '\0';
 }
 
 void process_macro(TuneReader& r, char c) {

@@ -1,8 +1,12 @@
 #include "converter/reader/scanner.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "common/int16.h"
 #include "converter/reader/fields_marks.h"
 #include "converter/reader/notes.h"
+#include "converter/reader/other_voices.h"
 #include "converter/reader/symbols.h"
 #include "converter/tune/abc_text.h"
 
@@ -32,6 +36,57 @@ bool is_blank_line(const std::string& line) {
     if (!is_blank(c)) return false;
   }
   return true;
+}
+
+// Leniently read: the length of an inline field "[K:...]" at `p`, brackets
+// included, or 0 when the line ends before its closing bracket.
+int inline_field_length(const char* p) {
+  int n = 1;
+  while (p[n] != ']' && p[n] != '\n' && p[n] != '\0') ++n;
+  return p[n] == ']' ? n + 1 : 0;
+}
+
+// Leniently read: the length of a decoration "!name!" at `p`, or 0 when the
+// line ends before its closing sign.
+int decoration_length(const char* p) {
+  int n = 1;
+  while (p[n] != '!' && p[n] != '\n' && p[n] != '\0') ++n;
+  return p[n] == '!' ? n + 1 : 0;
+}
+
+// Leniently read: a chord name that `after` follows waits for the next
+// note, as other ABC tools read it: blanks, a tuplet, the line's end, a
+// continuation or a comment, or another chord name.
+bool gchord_waits(const char* after) {
+  switch (after[0]) {
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\0':
+    case '\\':
+    case '%':
+    case '"':
+      return true;
+    case '(':
+      return after[1] >= '1' && after[1] <= '9';
+    default:
+      return false;
+  }
+}
+
+// A decoration: the accent or macro letter it stands for, or, for one the
+// converter does not draw, a warning and nothing.
+void process_decoration(TuneReader& r, std::string_view name) {
+  const char mark = decoration_mark(name);
+  if (mark == '\0') {
+    abc_warning(r.input.position(), "decoration !%.*s! skipped",
+                static_cast<int>(name.size()), name.data());
+    output_transpose(r);
+  } else if (mark >= 'H' && mark <= 'Z') {
+    process_macro(r, mark);
+  } else {
+    process_accent(r, mark);
+  }
 }
 
 // Reads one element at `p` (the line's text from the element on) and runs
@@ -65,6 +120,12 @@ int scan_element(TuneReader& r, const char* p, const char* line_start) {
     case ' ':
     case '\t': {
       while (is_blank(p[n])) ++n;
+      if (r.settings.lenient && sx.env[IN_CHORD] != 0) {
+        // Leniently, blanks inside a chord are passed over.
+        sx.token_length = n;
+        output_transpose(r);
+        break;
+      }
       if (p[n] == '%' || p[n] == '\n') {
         while (p[n] != '\n' && p[n] != '\0') ++n;
         sx.token_length = n;
@@ -119,7 +180,12 @@ int scan_element(TuneReader& r, const char* p, const char* line_start) {
       }
       break;
     case '[':
-      if (p[1] == '1' || p[1] == '2') {
+      if (r.settings.lenient && p[1] != '\0' && std::strchr("KLMPQ", p[1]) != nullptr &&
+          p[2] == ':' && (n = inline_field_length(p)) > 0) {
+        sx.token_length = n;
+        std::string field(p + 1, static_cast<size_t>(n - 2));
+        process_inline_field(r, field);
+      } else if (p[1] == '1' || p[1] == '2') {
         sx.token_length = 2;
         process_repeat(r, digit_run(p + 1, &n));
       } else if (p[1] == '|') {
@@ -231,7 +297,11 @@ int scan_element(TuneReader& r, const char* p, const char* line_start) {
       if (p[n] != '"') abc_error("line ended mid gchord");
       sx.token_length = n + 1;
       std::string text(p + 1, static_cast<size_t>(n - 1));
-      process_gchord(r, text);
+      if (r.settings.lenient && gchord_waits(p + n + 1)) {
+        defer_gchord(r, text);
+      } else {
+        process_gchord(r, text);
+      }
       break;
     }
     case '\\':
@@ -246,6 +316,14 @@ int scan_element(TuneReader& r, const char* p, const char* line_start) {
         process_ampersand(r, 2);
       } else {
         process_ampersand(r, 1);
+      }
+      break;
+    case '!':
+      if (r.settings.lenient && (n = decoration_length(p)) > 0) {
+        sx.token_length = n;
+        process_decoration(r, std::string_view(p + 1, static_cast<size_t>(n - 2)));
+      } else {
+        abc_error("unrecognised symbol");
       }
       break;
     default:
@@ -300,6 +378,48 @@ void read_field_line(TuneReader& r, std::string& line, Record* entry) {
   }
 }
 
+// Leniently read: lines of the body that are passed over whole, copied to
+// the transposed text as they stand: lyrics lines "w:", voice lines "V:",
+// and every line of a voice after the first (with one warning a tune); in
+// a transposed tune those are read for their transposed copy alone.
+bool lenient_skips(TuneReader& r, std::string& line) {
+  if (line.starts_with("V:")) {
+    size_t start = 2;
+    while (start < line.size() && is_blank(line[start])) ++start;
+    size_t end = start;
+    while (end < line.size() && !is_blank(line[end]) && line[end] != '\n' &&
+           line[end] != '%') {
+      ++end;
+    }
+    std::string name = line.substr(start, end - start);
+    if (r.first_voice.empty()) r.first_voice = name;
+    const bool other = name != r.first_voice;
+    if (other && !r.other_voice_warned) {
+      abc_warning(r.input.position(), "voice %s skipped: only the first voice is converted",
+                  name.c_str());
+      r.other_voice_warned = true;
+    }
+    r.other_voice = other;
+  } else if (!r.other_voice && !line.starts_with("w:")) {
+    return false;
+  } else if (r.other_voice && r.transpose && !line.starts_with("w:")) {
+    if (!r.other_voices) r.other_voices = std::make_unique<OtherVoices>(r);
+    TuneReader& voice = r.other_voices->reader;
+    voice.bars.fbar_total = frac{0, 1};
+    voice.bars.bar_no = 0;
+    if (line[0] == '\\' || is_field(line)) {
+      read_field_line(voice, line, nullptr);
+    } else {
+      scan_music_line(voice, line);
+    }
+    return true;
+  }
+  r.syntax.token_ptr = line.c_str();
+  r.syntax.token_length = static_cast<int>(line.size());
+  output_transpose(r);
+  return true;
+}
+
 }  // namespace
 
 void scan_music_line(TuneReader& r, const std::string& line) {
@@ -333,6 +453,7 @@ void read_tune(TuneReader& r, Record* entry, const std::string& key_comment) {
       break;
     }
     if (r.kind == OutputKind::kIndex && r.nbars == 0) continue;
+    if (r.settings.lenient && lenient_skips(r, line)) continue;
     if (line[0] == '\\' || is_field(line)) {
       read_field_line(r, line, entry);
       continue;

@@ -64,6 +64,13 @@ void new_symbol(TuneReader& r, int16_t type) {
   complete_note(r);
   Symbol* sym = r.tune.symbols.append(type);
   r.note = (type == NOTE) ? &sym->u.note : nullptr;
+  // Chord names met before blanks, a tuplet or a line end belong to the
+  // next note that is not a grace note.
+  if (r.note != nullptr && !r.pending_gchord.empty() && r.syntax.env[IN_GRACE] == 0) {
+    r.note->has_gchord = true;
+    r.note->gchord = std::move(r.pending_gchord);
+    r.pending_gchord.clear();
+  }
 }
 
 void complete_last_note(TuneReader& r) {

@@ -1,5 +1,7 @@
 #include "converter/reader/tune_reader.h"
 
+#include "converter/reader/other_voices.h"
+
 TuneReader::TuneReader(const ReaderSetup& setup)
     : tune(setup.tune),
       input(setup.input),
@@ -14,3 +16,5 @@ TuneReader::TuneReader(const ReaderSetup& setup)
       nbars(setup.nbars) {
   tune.clear();
 }
+
+TuneReader::~TuneReader() = default;

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "converter/music/key.h"
 #include "converter/music/meter.h"
@@ -42,8 +44,11 @@ struct ReaderSetup {
   int16_t nbars = 0;  // opening-bars mode 1 to 4 wanted for the index, or 0
 };
 
+struct OtherVoices;
+
 struct TuneReader {
   explicit TuneReader(const ReaderSetup& setup);
+  ~TuneReader();
   TuneReader(const TuneReader&) = delete;
   TuneReader& operator=(const TuneReader&) = delete;
 
@@ -71,6 +76,13 @@ struct TuneReader {
   int16_t stave = 0;    // stave of the following notes within the bar; 0 after
                         // bar lines and "&&"
   bool tnote = false;   // the open note's transposed text waits to be written
+  std::string pending_gchord;  // lenient: chord names waiting for the next note
+  std::string first_voice;     // lenient: the voice that is converted, once named
+  bool other_voice = false;    // lenient: the lines being read belong to another voice
+  bool other_voice_warned = false;  // lenient: the tune's other voices have been reported
+  // Lenient, transposed: the lines of the other voices are read for their
+  // transposed copy only, into a tune of their own.
+  std::unique_ptr<OtherVoices> other_voices;
   int16_t toctave = 0;  // steps the pending note is written above its stored pitch:
                         // 7 on a bass stave, else 0; cleared with `tnote`
 

@@ -24,6 +24,7 @@ constexpr Keyword kKeywords[] = {
     {"oldchords", &Settings::old_chords},
     {"oldslurs", &Settings::old_slurs},
     {"mine", &Settings::mine},
+    {"lenient", &Settings::lenient},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@ struct Settings {
   bool old_repeats = false;    // "oldrepeats": older repeat macros
   bool justification = false;  // "justify": every score line is justified
   bool mine = false;           // "mine": the personal header and layout variant
+  bool lenient = false;        // "lenient": the habits of other ABC tools are read
 };
 
 // Reads the settings file `path`. A missing file leaves every switch off; a

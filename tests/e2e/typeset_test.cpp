@@ -178,6 +178,12 @@ TEST_F(Typeset, EveryVariantOfEveryTuneTypesets) {
   const Files settings = {{"settings", "justify\ngchords above\noldrepeats\nmine\n"}};
   typeset("tunes-x-settings", {"-x"}, files, settings);
   typeset("tunes-plain-settings", {}, files, settings);
+  // Collections in the habits of other ABC tools, read leniently.
+  const TuneFiles lenient = abc_files(std::string(TYPESET_FIXTURES_DIR) + "/lenient");
+  ASSERT_FALSE(lenient.empty());
+  typeset("tunes-lenient-x", {"-x", "-l"}, lenient);
+  typeset("tunes-lenient-y", {"-y", "-l"}, lenient);
+  typeset("tunes-lenient-plain", {"-l"}, lenient);
   // A collection whose tunes with errors are left out.
   const TuneFiles mistakes = {
       {"mistakes.abc", read_file(std::string(TYPESET_FIXTURES_DIR) + "/mistakes.abc")}};

@@ -1,0 +1,139 @@
+// The lenient reading (-l, or the settings keyword "lenient"): each habit of
+// other ABC tools is refused without it, with the message it has always
+// had, and read with it as the same music written the strict way: the TeX,
+// the index and the transposed TeX are those of the strict tune, and the
+// transposed copy reads back.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+std::string tune(const std::string& header, const std::string& body) {
+  return "X:1\n" + header + "T:Habit\nM:4/4\nL:1/8\nK:G\n" + body + "\n";
+}
+
+struct Habit {
+  const char* name;
+  const char* header;  // lines between X: and T:
+  const char* lenient;
+  const char* strict;  // the same music as the strict reading takes it
+  const char* refused; // the message without the lenient reading
+  const char* copied;  // a text the transposed copy (-t:^2) must hold
+  const char* transposed_names = nullptr;  // transposed TeX, where it differs
+};
+
+const Habit kHabits[] = {
+    {"a tie after blanks", "", "\"D\"d3 -d2 ef|g8|]", "\"D\"d3- d2 ef|g8|]",
+     "syntax error - tie cannot follow space", "\"E\"e3 -e2 fg|"},
+    {"two chord names on a note", "", "\"G\"\"Em\"G3 A B4|]", "\"G Em\"G3 A B4|]",
+     "syntax error - gchord cannot follow gchord", "\"A\"\"F#m\"A3",
+     "\\zcharnote L{\\gfont A F\\Zsh m}"},
+    {"a blank after a chord name", "", "\"D\" def g2 a2|]", "\"D\"def g2 a2|]",
+     "syntax error - space cannot follow gchord", "\"E\" efg"},
+    {"a chord name before a tuplet", "", "\"A7\"(3ABA g2 B4|]", "(3\"A7\"ABA g2 B4|]",
+     "syntax error - tuplet cannot follow gchord", "\"B7\"(3BcB"},
+    {"a chord name before a continuation", "", "B4 c4|\"G\"\\\nd8|]",
+     "B4 c4|\\\n\"G\"d8|]", "syntax error - continuation cannot follow gchord",
+     "|\"A\"\\\ne8|]"},
+    {"a chord name at a line's end", "", "B4 c4|\"G\"\nd8|]", "B4 c4|\n\"G\"d8|]",
+     "syntax error - newline cannot follow gchord", "|\"A\"\ne8|]"},
+    {"decorations", "", "!trill!G2 !fermata!A2 !staccato!B2 !upbow!c2|!roll!d8|]",
+     "TG2 HA2 .B2 uc2|~d8|]", "unrecognised symbol", "!trill!A2 !fermata!B2"},
+    {"blanks inside a chord", "", "[G B d] [A c e] g4|]", "[GBd] [Ace] g4|]",
+     "syntax error - space cannot be used in chord", "[A c e] [B d f]"},
+    {"an inline key", "", "GABc dedB|[K:D]defg a4|]", "GABc dedB|\\\nK:D\ndefg a4|]",
+     "", "|[K:E]efga b4|]"},
+    {"an inline meter and length", "", "GABc dedB|[M:3/4][L:1/4]d e f|]",
+     "GABc dedB|\\\nM:3/4\nL:1/4\nd e f|]", "", "[M:3/4][L:1/4]e f g|]"},
+    {"an inline part", "", "GABc dedB|[P:B]gfed B4|]", "GABc dedB|\\\nP:B\ngfed B4|]", "",
+     "[P:B]agfe c4|]"},
+    {"a directive before the title", "%%MIDI program 1\n", "GABc dedB|]", "GABc dedB|]",
+     "T: field should follow X: field", "%%MIDI program 1\nT:Habit"},
+    {"a lyrics line", "", "GABc dedB|\nw: la la la la\ngfed B4|]", "GABc dedB|\ngfed B4|]",
+     "unrecognised symbol", "w: la la la la"},
+    {"a second voice", "", "V:1\nGABc d4|\nV:2\nB,CDE F4|\nV:1\ngfed B4|]",
+     "GABc d4|\ngfed B4|]", "V field not allowed in tune body", "V:2\nCDEF G4|"},
+};
+
+// The message of an input error of line `line`, or only its text.
+bool has_error(const RunResult& r, const std::string& message) {
+  return r.status == 1 && r.err.find(" - " + message + "\n") != std::string::npos;
+}
+
+const char kFormat[] = "X>3 T<20 K<4 M<5\n";
+
+}  // namespace
+
+TEST(Lenient, EachHabitIsReadAsTheSameMusicWrittenStrictly) {
+  for (const Habit& h : kHabits) {
+    SCOPED_TRACE(h.name);
+    const std::string lenient = tune(h.header, h.lenient);
+    const std::string strict = tune("", h.strict);
+    const Files lenient_files = {{"t.abc", lenient}, {"index.fmt", kFormat}};
+    const Files strict_files = {{"t.abc", strict}, {"index.fmt", kFormat}};
+
+    RunResult refused = run_morvalen({"-x", "t.abc"}, lenient_files);
+    if (h.refused[0] != '\0') {
+      EXPECT_TRUE(has_error(refused, h.refused)) << refused.err;
+    }
+
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"-x"}, {"-y"}, {}, {"-i"}, {"-x", "-t:^2"}}) {
+      std::vector<std::string> args = options;
+      args.push_back("t.abc");
+      RunResult expected = run_morvalen(args, strict_files);
+      ASSERT_EQ(expected.status, 0) << expected.out;
+      args.insert(args.begin(), "-l");
+      RunResult got = run_morvalen(args, lenient_files);
+      ASSERT_EQ(got.status, 0) << got.out;
+      const char* output = options == std::vector<std::string>{"-i"} ? "index" : "music.tex";
+      if (options.size() == 2 && h.transposed_names != nullptr) {
+        // Each chord name is transposed, where the strict tune's one text
+        // has only its root moved.
+        EXPECT_NE(got.files[output].find(h.transposed_names), std::string::npos)
+            << got.files[output];
+      } else {
+        EXPECT_EQ(got.files[output], expected.files[output]) << output;
+      }
+      if (options.size() == 2) {
+        const std::string& copy = got.files["transpose.abc"];
+        EXPECT_NE(copy.find(h.copied), std::string::npos) << copy;
+        RunResult back = run_morvalen({"-l", "-x", "t.abc"}, {{"t.abc", copy}});
+        EXPECT_EQ(back.status, 0) << back.out;
+      }
+    }
+  }
+}
+
+TEST(Lenient, TheSettingsKeywordActsAsTheOption) {
+  const std::string text = tune("", "\"D\" d3 -d2 [A c e]|[K:D]!trill!d8|]");
+  RunResult off = run_morvalen({"-x", "t.abc"}, {{"t.abc", text}});
+  EXPECT_EQ(off.status, 1);
+  RunResult option = run_morvalen({"-l", "-x", "t.abc"}, {{"t.abc", text}});
+  RunResult keyword =
+      run_morvalen({"-x", "t.abc"}, {{"t.abc", text}, {"settings", "lenient\n"}});
+  ASSERT_EQ(option.status, 0) << option.out;
+  ASSERT_EQ(keyword.status, 0) << keyword.out;
+  EXPECT_EQ(option.files["music.tex"], keyword.files["music.tex"]);
+}
+
+TEST(Lenient, WhatIsSkippedIsReported) {
+  const std::string text =
+      tune("", "!wiggle!G2 A2 B4|\nV:1\nGABc d4|\nV:2\nB,CDE F4|\nV:3\nG,A,B,C D4|]");
+  RunResult r = run_morvalen({"-l", "-x", "t.abc"}, {{"t.abc", text}});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("WARNING: line no. 6 - decoration !wiggle! skipped\n"),
+            std::string::npos)
+      << r.out;
+  // One warning a tune for its other voices.
+  EXPECT_NE(r.out.find("WARNING: line no. 9 - voice 2 skipped: only the first voice is "
+                       "converted\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("voice 3"), std::string::npos) << r.out;
+  // What stays refused keeps its message: a chord name before a bar line.
+  RunResult bar = run_morvalen({"-l", "-x", "t.abc"},
+                               {{"t.abc", tune("", "GABc \"G\"|dedB|]")}});
+  EXPECT_TRUE(has_error(bar, "syntax error - bar cannot follow gchord")) << bar.err;
+}
