@@ -83,6 +83,11 @@ void copy_if_transposed(Run& run, const std::string& line) {
 // Reads the next header line into `xline`; the end of the input inside a
 // header is an error in the input.
 void next_header_line(Run& run, const char* message) {
+  HeaderState& header = run.header;
+  if (header.early_next < header.early.size()) {
+    run.xline = header.early[header.early_next++];
+    return;
+  }
   if (!run.input.next_line(run.xline)) abc_error("%s", message);
 }
 
@@ -223,15 +228,31 @@ void read_header(Run& run) {
   // The title line.
   std::string& full_title = header.full_title;
   bool more = run.input.next_line(full_title);
-  // Leniently, comment lines (directives "%%...") may stand before the title.
-  while (more && run.settings.lenient && is_comment(full_title)) {
-    if (run.copies_transposed()) xline += full_title;
+  // Leniently, comment lines (directives "%%...") and header fields may stand
+  // before the title: the comments are passed over, the fields read after it
+  // (in the transposed copy too).
+  header.early.clear();
+  header.early_next = 0;
+  while (more && run.settings.lenient &&
+         (is_comment(full_title) ||
+          (is_field(full_title) && std::strchr("KTX", full_title[0]) == nullptr))) {
+    if (is_comment(full_title)) {
+      if (run.copies_transposed()) xline += full_title;
+    } else {
+      header.early.push_back(full_title);
+    }
     more = run.input.next_line(full_title);
+  }
+  // Leniently, a tune may have no title: its key line then ends the header.
+  const bool untitled = more && run.settings.lenient && full_title.starts_with("K:");
+  if (untitled) {
+    header.early.push_back(full_title);
+    full_title = "T:";
   }
   if (!more || !full_title.starts_with("T:")) {
     abc_error("T: field should follow X: field");
   }
-  if (run.copies_transposed()) xline += full_title;
+  if (run.copies_transposed() && !untitled) xline += full_title;
   std::string tail;
   strip(full_title, tail);
   std::string text = full_title.substr(2);

@@ -23,6 +23,9 @@ struct HeaderState {
   std::string full_title;   // the first title in display form, without TeX markup
   std::string trans;        // the answer to a transposition prompt
   std::string key_comment;  // what was stripped off the K: line
+  // Lenient: header fields met before the title, read after it in order.
+  std::vector<std::string> early;
+  size_t early_next = 0;  // the next of `early` to read
 };
 
 // The display form of a title: "Rose, The" becomes "The Rose" and

@@ -50,6 +50,8 @@ const Habit kHabits[] = {
      "[P:B]agfe c4|]"},
     {"a directive before the title", "%%MIDI program 1\n", "GABc dedB|]", "GABc dedB|]",
      "T: field should follow X: field", "%%MIDI program 1\nT:Habit"},
+    {"header fields before the title", "M:3/4\nL:1/4\n", "GABc dedB|]", "GABc dedB|]",
+     "T: field should follow X: field", "T:Habit"},
     {"a lyrics line", "", "GABc dedB|\nw: la la la la\ngfed B4|]", "GABc dedB|\ngfed B4|]",
      "unrecognised symbol", "w: la la la la"},
     {"a second voice", "", "V:1\nGABc d4|\nV:2\nB,CDE F4|\nV:1\ngfed B4|]",
@@ -136,4 +138,23 @@ TEST(Lenient, WhatIsSkippedIsReported) {
   RunResult bar = run_morvalen({"-l", "-x", "t.abc"},
                                {{"t.abc", tune("", "GABc \"G\"|dedB|]")}});
   EXPECT_TRUE(has_error(bar, "syntax error - bar cannot follow gchord")) << bar.err;
+}
+
+TEST(Lenient, ATuneMayHaveNoTitle) {
+  const std::string text = "X:1\nM:4/4\nL:1/8\nK:G\nGABc dedB|]\n";
+  const Files files = {{"t.abc", text}, {"index.fmt", kFormat}};
+  RunResult strict = run_morvalen({"-x", "t.abc"}, files);
+  EXPECT_TRUE(has_error(strict, "T: field should follow X: field")) << strict.err;
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"-x"}, {"-i"}, {"-x", "-t:^2"}}) {
+    std::vector<std::string> args = options;
+    args.insert(args.begin(), "-l");
+    args.push_back("t.abc");
+    RunResult r = run_morvalen(args, files);
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (options.size() == 2) {
+      // The copy is the tune transposed, still without a title.
+      EXPECT_EQ(r.files["transpose.abc"], "X:1\nM:4/4\nL:1/8\nK:A\nABcd efec|]\n");
+    }
+  }
 }
