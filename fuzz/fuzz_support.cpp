@@ -196,11 +196,11 @@ void check_converter_run(const std::vector<std::string>& args, std::string_view 
 }
 
 std::string settings_text(uint8_t bits) {
-  static const char* const keywords[] = {"justify",    "gchords above", "autobeam",
-                                         "oldrepeats", "oldchords",     "oldslurs",
-                                         "mine"};
+  static const char* const keywords[] = {"justify",  "gchords above", "autobeam",
+                                         "oldrepeats", "oldchords",   "oldslurs",
+                                         "mine",     "lenient"};
   std::string text;
-  for (int k = 0; k < 7; ++k) {
+  for (int k = 0; k < 8; ++k) {
     if (bits & (1u << k)) text += std::string(keywords[k]) + "\n";
   }
   return text;

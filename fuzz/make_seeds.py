@@ -31,6 +31,12 @@ def tunes():
     return [(f.stem, f.read_bytes()) for f in files]
 
 
+def lenient_tunes():
+    """The collections written in other tools' habits, read leniently."""
+    files = sorted((ROOT / "tests" / "typeset" / "lenient").glob("*.abc"))
+    return [(f.stem, f.read_bytes()) for f in files]
+
+
 def write(target, name, data):
     folder = CORPUS / target
     folder.mkdir(parents=True, exist_ok=True)
@@ -45,7 +51,12 @@ def main():
             write("fuzz_index", f"{stem}-{k}", bytes([k & 4, 0x11]) + fmt + b"\0" + abc)
         for options, a, b in [(0, 2, 0), (1, 5, 0), (2, 1, 4), (2, 0xF1, 0xFE), (8, 8, 0), (4, 4, 0)]:
             write("fuzz_transpose", f"{stem}-{options}-{a}-{b}", bytes([options, 0x20, a, b]) + abc)
-    for k, text in enumerate(SETTINGS + [b"justify\nbogus\n", b"gchords\n"]):
+    # The settings byte's top bit is the keyword lenient.
+    for stem, abc in lenient_tunes():
+        write("fuzz_tex", f"lenient-{stem}", bytes([5, 0x80]) + abc)
+        write("fuzz_index", f"lenient-{stem}", bytes([4, 0x80]) + FORMATS[0] + b"\0" + abc)
+        write("fuzz_transpose", f"lenient-{stem}", bytes([12, 0x80, 2, 0]) + abc)
+    for k, text in enumerate(SETTINGS + [b"justify\nbogus\n", b"gchords\n", b"lenient\n"]):
         write("fuzz_settings", f"settings-{k}", text)
     for k, fmt in enumerate(FORMATS):
         for j, index in enumerate(INDEXES):
