@@ -38,20 +38,13 @@ bool is_blank_line(const std::string& line) {
   return true;
 }
 
-// Leniently read: the length of an inline field "[K:...]" at `p`, brackets
-// included, or 0 when the line ends before its closing bracket.
-int inline_field_length(const char* p) {
+// Leniently read: the length of an element at `p` that runs to the sign
+// `close` (an inline field "[K:...]" to ']', a decoration "!name!" to '!'),
+// both ends included, or 0 when the line ends before it closes.
+int closed_length(const char* p, char close) {
   int n = 1;
-  while (p[n] != ']' && p[n] != '\n' && p[n] != '\0') ++n;
-  return p[n] == ']' ? n + 1 : 0;
-}
-
-// Leniently read: the length of a decoration "!name!" at `p`, or 0 when the
-// line ends before its closing sign.
-int decoration_length(const char* p) {
-  int n = 1;
-  while (p[n] != '!' && p[n] != '\n' && p[n] != '\0') ++n;
-  return p[n] == '!' ? n + 1 : 0;
+  while (p[n] != close && p[n] != '\n' && p[n] != '\0') ++n;
+  return p[n] == close ? n + 1 : 0;
 }
 
 // Leniently read: a chord name that `after` follows waits for the next
@@ -181,7 +174,7 @@ int scan_element(TuneReader& r, const char* p, const char* line_start) {
       break;
     case '[':
       if (r.settings.lenient && p[1] != '\0' && std::strchr("KLMPQ", p[1]) != nullptr &&
-          p[2] == ':' && (n = inline_field_length(p)) > 0) {
+          p[2] == ':' && (n = closed_length(p, ']')) > 0) {
         sx.token_length = n;
         std::string field(p + 1, static_cast<size_t>(n - 2));
         process_inline_field(r, field);
@@ -319,7 +312,7 @@ int scan_element(TuneReader& r, const char* p, const char* line_start) {
       }
       break;
     case '!':
-      if (r.settings.lenient && (n = decoration_length(p)) > 0) {
+      if (r.settings.lenient && (n = closed_length(p, '!')) > 0) {
         sx.token_length = n;
         process_decoration(r, std::string_view(p + 1, static_cast<size_t>(n - 2)));
       } else {
@@ -383,6 +376,7 @@ void read_field_line(TuneReader& r, std::string& line, Record* entry) {
 // and every line of a voice after the first (with one warning a tune); in
 // a transposed tune those are read for their transposed copy alone.
 bool lenient_skips(TuneReader& r, std::string& line) {
+  const bool lyrics = line.starts_with("w:");
   if (line.starts_with("V:")) {
     size_t start = 2;
     while (start < line.size() && is_blank(line[start])) ++start;
@@ -400,9 +394,9 @@ bool lenient_skips(TuneReader& r, std::string& line) {
       r.other_voice_warned = true;
     }
     r.other_voice = other;
-  } else if (!r.other_voice && !line.starts_with("w:")) {
+  } else if (!r.other_voice && !lyrics) {
     return false;
-  } else if (r.other_voice && r.transpose && !line.starts_with("w:")) {
+  } else if (r.other_voice && r.transpose && !lyrics) {
     if (!r.other_voices) r.other_voices = std::make_unique<OtherVoices>(r);
     TuneReader& voice = r.other_voices->reader;
     voice.bars.fbar_total = frac{0, 1};

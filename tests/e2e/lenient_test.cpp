@@ -18,7 +18,8 @@ struct Habit {
   const char* header;  // lines between X: and T:
   const char* lenient;
   const char* strict;  // the same music as the strict reading takes it
-  const char* refused; // the message without the lenient reading
+  const char* refused;  // the message without the lenient reading (the empty
+                        // message of an inline field read as a chord)
   const char* copied;  // a text the transposed copy (-t:^2) must hold
   const char* transposed_names = nullptr;  // transposed TeX, where it differs
 };
@@ -58,7 +59,7 @@ const Habit kHabits[] = {
      "GABc d4|\ngfed B4|]", "V field not allowed in tune body", "V:2\nCDEF G4|"},
 };
 
-// The message of an input error of line `line`, or only its text.
+// The run failed with an input error of this message (which may be empty).
 bool has_error(const RunResult& r, const std::string& message) {
   return r.status == 1 && r.err.find(" - " + message + "\n") != std::string::npos;
 }
@@ -76,9 +77,7 @@ TEST(Lenient, EachHabitIsReadAsTheSameMusicWrittenStrictly) {
     const Files strict_files = {{"t.abc", strict}, {"index.fmt", kFormat}};
 
     RunResult refused = run_morvalen({"-x", "t.abc"}, lenient_files);
-    if (h.refused[0] != '\0') {
-      EXPECT_TRUE(has_error(refused, h.refused)) << refused.err;
-    }
+    EXPECT_TRUE(has_error(refused, h.refused)) << refused.err;
 
     for (const std::vector<std::string>& options :
          {std::vector<std::string>{"-x"}, {"-y"}, {}, {"-i"}, {"-x", "-t:^2"}}) {
