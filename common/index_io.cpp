@@ -1,9 +1,7 @@
 #include "common/index_io.h"
 
-#include <stdio.h>  // getdelim
-
 #include <algorithm>
-#include <cstdlib>
+#include <cstring>
 
 #include "common/index_format.h"
 
@@ -11,6 +9,26 @@ namespace {
 
 char at(const std::string& s, size_t i) {
   return i < s.size() ? s[i] : '\0';
+}
+
+// Takes the line that starts at `pos` of `text` into `line`, without its
+// newline and a CR before it, and moves `pos` past it. Returns false at the
+// end of the text.
+bool next_line(std::string_view text, size_t& pos, std::string_view& line) {
+  if (pos >= text.size()) return false;
+  const char* start = text.data() + pos;
+  size_t rest = text.size() - pos;
+  const void* newline = std::memchr(start, '\n', rest);
+  if (newline == nullptr) {
+    line = std::string_view(start, rest);
+    pos = text.size();
+    return true;
+  }
+  size_t length = static_cast<size_t>(static_cast<const char*>(newline) - start);
+  pos += length + 1;
+  if (length > 0 && start[length - 1] == '\r') --length;
+  line = std::string_view(start, length);
+  return true;
 }
 
 // Reads the marker and width of the specifier at `f` (see `str_put`).
@@ -25,10 +43,33 @@ char marker_and_width(const std::string& fmt, size_t& f, size_t& n) {
 
 }  // namespace
 
-void str_put(std::string_view string, const std::string& fmt, size_t& f,
-             std::string& index, size_t& i) {
-  size_t n;
-  char marker = marker_and_width(fmt, f, n);
+std::vector<LayoutStep> layout_of(const std::string& format) {
+  std::vector<LayoutStep> layout;
+  size_t f = 0;
+  while (f < format.size()) {
+    char c = format[f];
+    if (is_field_letter(c) || c == '|') {
+      if (c == '|') skip_bar_flags(format, f);
+      size_t width;
+      char marker = marker_and_width(format, f, width);
+      layout.push_back({LayoutStep::Kind::FIELD, c, marker, width});
+    } else if (c == '\n' || (c == '\\' && at(format, f + 1) == '\n')) {
+      layout.push_back({LayoutStep::Kind::LINE_END, '\n', 0, 0});
+      f += c == '\n' ? 1 : 2;
+    } else if (c == '\\') {
+      // A backslash that ends the format escapes nothing.
+      if (f + 1 < format.size()) layout.push_back({LayoutStep::Kind::LITERAL, format[f + 1], 0, 0});
+      f += 2;
+    } else {
+      layout.push_back({LayoutStep::Kind::LITERAL, c, 0, 0});
+      ++f;
+    }
+  }
+  return layout;
+}
+
+void put_field(std::string_view string, char marker, size_t n, std::string& index,
+               size_t& i) {
   index.resize(i, ' ');
   size_t l = string.size();
   switch (marker) {
@@ -55,10 +96,7 @@ void str_put(std::string_view string, const std::string& fmt, size_t& f,
   }
 }
 
-void str_get(std::string& string, const std::string& fmt, size_t& f,
-             const std::string& index, size_t& i) {
-  size_t n;
-  char marker = marker_and_width(fmt, f, n);
+std::string_view get_field(char marker, size_t n, std::string_view index, size_t& i) {
   size_t end = index.size();
   if (end > 0 && index[end - 1] == '\n') --end;
   size_t from = std::min(i, end);
@@ -66,79 +104,70 @@ void str_get(std::string& string, const std::string& fmt, size_t& f,
   switch (marker) {
     case '<':
       while (take > 0 && index[from + take - 1] == ' ') --take;
-      string.assign(index, from, take);
       i += n;
-      break;
+      return index.substr(from, take);
     case '>':
       while (take > 0 && index[from] == ' ') {
         ++from;
         --take;
       }
-      string.assign(index, from, take);
       i += n;
-      break;
+      return index.substr(from, take);
     case ':':
       // Written whole, so read to the end of the line whatever the width.
-      string.assign(index, from, end - from);
       i += end - from;
-      break;
+      return index.substr(from, end - from);
     default:
-      break;
+      return {};
   }
 }
 
-RecordReader::~RecordReader() {
-  std::free(raw_);
+void str_put(std::string_view string, const std::string& fmt, size_t& f,
+             std::string& index, size_t& i) {
+  size_t n;
+  char marker = marker_and_width(fmt, f, n);
+  put_field(string, marker, n, index, i);
 }
 
-bool RecordReader::read_line(std::FILE* in) {
-  ssize_t n = getdelim(&raw_, &raw_capacity_, '\n', in);
-  if (n <= 0) {
-    line_.clear();
-    return false;
-  }
-  size_t length = static_cast<size_t>(n);
-  if (raw_[length - 1] == '\n') {
-    --length;
-    if (length > 0 && raw_[length - 1] == '\r') --length;
-  }
-  line_.assign(raw_, length);
-  return true;
+std::string_view str_get(const std::string& fmt, size_t& f, std::string_view index,
+                         size_t& i) {
+  size_t n;
+  char marker = marker_and_width(fmt, f, n);
+  return get_field(marker, n, index, i);
 }
 
 bool RecordWriter::put(std::FILE* out, const Record& entry) {
-  return put_texts(out, [&entry](char letter) -> std::string_view {
+  record_.clear();
+  put_texts(record_, [&entry](char letter) -> std::string_view {
     return letter == '|' ? entry.bars : entry.field(letter);
   });
+  return std::fwrite(record_.data(), 1, record_.size(), out) == record_.size();
 }
 
-bool RecordReader::get(std::FILE* in, Record& entry) {
-  const std::string& format = format_;
-  std::string& line = line_;
+bool RecordReader::get(std::string_view text, size_t& pos, RecordView& entry) const {
+  std::string_view line;
   bool new_line = true;
-  size_t f = 0, i = 0;
-  while (f < format.size()) {
+  size_t i = 0;
+  for (const LayoutStep& step : layout_) {
     if (new_line) {
-      if (!read_line(in)) return false;
+      if (!next_line(text, pos, line)) return false;
       new_line = false;
-    }
-    char c = format[f];
-    if (is_field_letter(c)) {
-      str_get(entry.field(c), format, f, line, i);
-    } else if (c == '\n' || (c == '\\' && at(format, f + 1) == '\n')) {
-      // An escaped newline ends the line just as `RecordWriter::put` ends it.
-      f += c == '\n' ? 1 : 2;
       i = 0;
-      new_line = true;
-    } else if (c == '\\') {
-      f += 2;
-      ++i;
-    } else if (c == '|') {
-      skip_bar_flags(format, f);
-      str_get(entry.bars, format, f, line, i);
-    } else {
-      ++f;
-      ++i;
+    }
+    switch (step.kind) {
+      case LayoutStep::Kind::FIELD:
+        if (step.letter == '|') {
+          entry.bars = get_field(step.marker, step.width, line, i);
+        } else {
+          entry.field(step.letter) = get_field(step.marker, step.width, line, i);
+        }
+        break;
+      case LayoutStep::Kind::LITERAL:
+        ++i;
+        break;
+      case LayoutStep::Kind::LINE_END:
+        new_line = true;
+        break;
     }
   }
   return true;

@@ -1,8 +1,9 @@
 // Index records as text, in the layout of an index format.
 //
 // A `RecordWriter` writes a record as the lines its format describes and a
-// `RecordReader` reads one back, field by field; both programs use these, so a
-// file written with a format reads back with the same format. Per width
+// `RecordReader` reads one back, field by field, in place: the texts it
+// gives are views into the index text. Both programs use these, so a file
+// written with a format reads back with the same format. Per width
 // marker, with width n:
 //   '<'  written cut to n columns and filled with blanks; read back without
 //        trailing blanks;
@@ -14,109 +15,138 @@
 // written as they stand and skipped, one column each, when reading. An
 // escaped newline ends a line in both directions.
 //
-// Lines are built and read whole, whatever their length, in buffers that the
-// writer and the reader keep from record to record, so no memory is
-// allocated per record once the buffers have grown.
+// The format is read once, into a list of steps, when a writer or reader is
+// made. Lines are built and read whole, whatever their length; the writer
+// builds them in a buffer it keeps from record to record and the reader
+// reads them where they stand, so no memory is allocated per record.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/index_format.h"
 #include "common/record.h"
 
+// One step of a format's layout, in the order the format gives them.
+struct LayoutStep {
+  enum class Kind : uint8_t {
+    FIELD,     // the text of `letter` ('|' for the bars), by `marker` and `width`
+    LITERAL,   // the character `letter`, one column
+    LINE_END,  // the end of a line
+  };
+  Kind kind;
+  char letter;    // the field's letter or the literal character
+  char marker;    // '<', '>' or ':' for a field
+  size_t width;   // the field's width; a negative one counts as 0
+};
+
+// The steps of `format` (as `get_index` returns it). A backslash makes the
+// character after it literal; an escaped newline ends a line as a newline
+// does.
+std::vector<LayoutStep> layout_of(const std::string& format);
+
 // Writes records in the layout of a format.
 class RecordWriter {
  public:
-  // `format` (as `get_index` returns it) must outlive the writer.
-  explicit RecordWriter(const std::string& format) : format_(format) {}
+  explicit RecordWriter(const std::string& format) : layout_(layout_of(format)) {}
 
-  // Writes `entry` to `out`. Each line goes to the stream once its newline
-  // is placed; text after the format's last newline is not written. Returns
-  // false when the stream reported a write error.
+  // Writes `entry` to `out`; text after the format's last newline is not
+  // written. Returns false when the stream reported a write error.
   bool put(std::FILE* out, const Record& entry);
 
-  // The same for a record whose texts `text_of(letter)` gives ('|' for the
-  // bars), so that a record kept elsewhere is written without being copied
-  // into a Record first.
+  // Appends the lines of a record whose texts `text_of(letter)` gives ('|'
+  // for the bars) to `out`, so that a record kept elsewhere is written
+  // without being copied into a Record first, and many records can go to
+  // their file in one block.
   template <typename TextOf>
-  bool put_texts(std::FILE* out, TextOf text_of);
+  void put_texts(std::string& out, TextOf text_of);
 
  private:
-  const std::string& format_;
-  std::string line_;  // the line being built; emptied at each line start
+  std::vector<LayoutStep> layout_;  // the format, step by step
+  std::string line_;                // the line being built
+  std::string record_;              // the lines of the record `put` writes
+};
+
+// The texts of one record as a `RecordReader` reads them: views into the
+// text it was read from, valid as long as that text. A letter the format
+// does not name stays as it was.
+struct RecordView {
+  // One text per field letter, indexed by letter - 'A'.
+  std::array<std::string_view, 26> fields;
+  // The opening bars of the tune.
+  std::string_view bars;
+
+  std::string_view& field(char letter) { return fields[static_cast<size_t>(letter - 'A')]; }
+  std::string_view field(char letter) const {
+    return fields[static_cast<size_t>(letter - 'A')];
+  }
+  // The text of `letter`, '|' for the bars.
+  std::string_view text(char letter) const { return letter == '|' ? bars : field(letter); }
 };
 
 // Reads records in the layout of a format.
 class RecordReader {
  public:
-  // `format` (as `get_index` returns it) must outlive the reader.
-  explicit RecordReader(const std::string& format) : format_(format) {}
-  RecordReader(const RecordReader&) = delete;
-  RecordReader& operator=(const RecordReader&) = delete;
-  ~RecordReader();
+  explicit RecordReader(const std::string& format) : layout_(layout_of(format)) {}
 
-  // Reads the next record from `in` into the texts of `entry` named by the
-  // format. Returns true when every line of the record was read, false when
-  // the input ended at the start of one of its lines (fields of the lines
-  // read before keep their new texts). A carriage return before a newline
-  // is dropped, so CR LF files read as LF files.
-  bool get(std::FILE* in, Record& entry);
+  // Reads the record that starts at `pos` of `text` into the texts of
+  // `entry` named by the format, and moves `pos` past it. Returns true when
+  // every line of the record was read, false when the text ended at the
+  // start of one of its lines (fields of the lines read before keep their
+  // new texts). A line is everything up to a newline or the end of the
+  // text; a carriage return before a newline is dropped, so CR LF files
+  // read as LF files.
+  bool get(std::string_view text, size_t& pos, RecordView& entry) const;
 
  private:
-  // Reads one whole line into `line_`, without its newline and a CR before
-  // it. Returns false at the end of the input when nothing was read.
-  bool read_line(std::FILE* in);
-
-  const std::string& format_;
-  std::string line_;         // the line read last, newline and CR removed
-  char* raw_ = nullptr;      // the line as read, allocated and grown by getdelim
-  size_t raw_capacity_ = 0;  // the size of `raw_` in bytes
+  std::vector<LayoutStep> layout_;  // the format, step by step
 };
 
-// Writes `string` as the field whose specifier starts at `f` of `fmt` (at
-// its letter, or at the bars' last flag) into the line `index` at column `i`.
-// Afterwards `f` is just past the width digits and `i` just past the text.
+// Writes `string` as a field with `marker` and `width` into the line `index`
+// at column `i`, filling the columns before it with blanks; `i` moves past
+// the text.
+void put_field(std::string_view string, char marker, size_t width, std::string& index,
+               size_t& i);
+
+// The reading counterpart of `put_field`: the field at column `i` of the
+// line `index` (a view into it); `i` moves past the text read. Columns
+// beyond the end of the line read as nothing; the line's newline is never
+// part of a field.
+std::string_view get_field(char marker, size_t width, std::string_view index, size_t& i);
+
+// `put_field` for the specifier that starts at `f` of `fmt` (at its letter,
+// or at the bars' last flag); `f` moves just past the width digits.
 void str_put(std::string_view string, const std::string& fmt, size_t& f,
              std::string& index, size_t& i);
 
-// The reading counterpart of `str_put`: takes the field at column `i` of the
-// line `index` into `string` and advances `f` past the width digits and `i`
-// past the text read. Columns beyond the end of the line read as nothing;
-// the line's newline is never part of a field.
-void str_get(std::string& string, const std::string& fmt, size_t& f,
-             const std::string& index, size_t& i);
+// `get_field` for the specifier that starts at `f` of `fmt`, as `str_put`.
+std::string_view str_get(const std::string& fmt, size_t& f, std::string_view index,
+                         size_t& i);
 
 template <typename TextOf>
-bool RecordWriter::put_texts(std::FILE* out, TextOf text_of) {
-  const std::string& format = format_;
+void RecordWriter::put_texts(std::string& out, TextOf text_of) {
   std::string& line = line_;
-  bool ok = true;
-  size_t f = 0, i = 0;
-  while (f < format.size()) {
-    if (i == 0) line.clear();
-    char c = format[f];
-    if (is_field_letter(c)) {
-      str_put(text_of(c), format, f, line, i);
-      continue;
+  line.clear();
+  size_t i = 0;
+  for (const LayoutStep& step : layout_) {
+    switch (step.kind) {
+      case LayoutStep::Kind::FIELD:
+        put_field(text_of(step.letter), step.marker, step.width, line, i);
+        break;
+      case LayoutStep::Kind::LITERAL:
+        line.push_back(step.letter);  // the line always ends at column i
+        ++i;
+        break;
+      case LayoutStep::Kind::LINE_END:
+        line.push_back('\n');
+        out += line;
+        line.clear();
+        i = 0;
+        break;
     }
-    if (c == '|') {
-      skip_bar_flags(format, f);
-      str_put(text_of('|'), format, f, line, i);
-      continue;
-    }
-    if (c == '\\') {
-      if (++f == format.size()) break;  // nothing left to escape
-      c = format[f];
-    }
-    line.push_back(c);  // the line always ends at column i
-    ++i;
-    if (c == '\n') {
-      if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) ok = false;
-      i = 0;
-    }
-    ++f;
   }
-  return ok;
 }

@@ -29,24 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<int16_t> sizes;
   std::string fields;
   size_record(format, sizes, fields);
-  std::unique_ptr<Record> entry = alloc_record(fields, sizes);
 
   // Every record read is written again in the same layout.
   std::string written;
-  std::FILE* in = fmemopen(index.data(), index.size(), "r");
-  if (in != nullptr) {
-    char* buffer = nullptr;
-    size_t length = 0;
-    std::FILE* out = open_memstream(&buffer, &length);
-    fuzz::check(out != nullptr, "cannot open a text stream");
-    RecordReader reader(format);
-    RecordWriter writer(format);
-    while (reader.get(in, *entry))
-      fuzz::check(writer.put(out, *entry), "a record is written");
-    std::fclose(out);
-    written.assign(buffer, length);
-    std::free(buffer);
-    std::fclose(in);
+  RecordReader reader(format);
+  RecordWriter writer(format);
+  RecordView entry;
+  size_t pos = 0;
+  while (reader.get(index, pos, entry)) {
+    writer.put_texts(written, [&entry](char letter) { return entry.text(letter); });
   }
   // A carriage return before a line end reads as nothing, so a text that
   // ends a line with one cannot come back: such indexes are left out.

@@ -167,19 +167,17 @@ std::vector<std::string> records_of(const std::string& format, const std::string
   std::vector<int16_t> sizes;
   std::string fields;
   size_record(format, sizes, fields);
-  std::unique_ptr<Record> entry = alloc_record(fields, sizes);
-  std::FILE* in = fmemopen(const_cast<char*>(index.data()), index.size(), "r");
-  if (in == nullptr) return records;  // an empty index
   RecordReader reader(format);
-  while (reader.get(in, *entry)) {
+  RecordView entry;
+  size_t pos = 0;
+  while (reader.get(index, pos, entry)) {
     std::string record;
     for (char c : fields) {
-      record += c == '|' ? entry->bars : entry->field(c);
+      record += entry.text(c);
       record += '\0';
     }
     records.push_back(record);
   }
-  std::fclose(in);
   return records;
 }
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <string>
 
 #include "common/error.h"
+#include "common/index_io.h"
+#include "sorter/index_text.h"
 #include "sorter/order.h"
 
 namespace {
@@ -13,9 +14,12 @@ namespace {
 // The bytes of a key that travel with its record through the sort.
 constexpr size_t PREFIX = 16;
 
-// One key of the priority list that can order records of the store.
+// How many items ahead the records to be read again are fetched.
+constexpr size_t PREFETCH_AHEAD = 16;
+
+// One key of the priority list that can order records of the format.
 struct SortKey {
-  size_t slot;  // the field's position in the store
+  char letter;  // the field's letter, '|' for the bars
   bool number;  // compared as a reference number rather than as text
 };
 
@@ -27,21 +31,19 @@ struct SortKeys {
   bool ends_invalid = false;  // a character that is no key follows the keys
 };
 
-// The sort keys of all records, back to back.
-struct KeyTable {
-  std::string bytes;             // every record's key
-  std::vector<uint64_t> starts;  // where each record's key begins, plus the end
-};
-
-// A record being sorted: its number and the first 16 bytes of its key,
-// packed so that integer order is byte order.
+// A record being sorted: the first 16 bytes of its key, packed so that
+// integer order is byte order, and where the record starts with the
+// length of its key, cut to 17 (longer than the bytes carried).
 struct SortItem {
   uint64_t high;
   uint64_t low;
-  uint32_t record;
+  uint64_t start_length;  // the record's start shifted left by 8, then the length
+
+  uint64_t start() const { return start_length >> 8; }
+  size_t length() const { return start_length & 0xff; }
 };
 
-SortKeys make_keys(const RecordStore& store, std::string_view priority) {
+SortKeys make_keys(std::string_view fields, std::string_view priority) {
   SortKeys keys;
   for (char c : priority) {
     KeyKind kind = key_kind(c);
@@ -49,89 +51,151 @@ SortKeys make_keys(const RecordStore& store, std::string_view priority) {
       keys.ends_invalid = true;
       break;
     }
-    size_t slot = store.slot(c);
-    if (slot != std::string::npos) keys.keys.push_back({slot, kind == KeyKind::NUMBER});
+    if (fields.find(c) != std::string_view::npos) {
+      keys.keys.push_back({c, kind == KeyKind::NUMBER});
+    }
   }
   return keys;
 }
 
-// Appends the key of `record` to `out`.
-void append_key(const RecordStore& store, const SortKeys& keys, size_t record,
-                std::string& out) {
+// The most bytes the key of `entry` can have.
+size_t key_bound(const RecordView& entry, const SortKeys& keys) {
+  size_t bound = 0;
   for (const SortKey& key : keys.keys) {
-    std::string_view text = store.text(record, key.slot);
+    bound += key.number ? 2 : entry.text(key.letter).size() + 1;
+  }
+  return bound;
+}
+
+// Writes the key of `entry` to `out`, at most `limit` bytes of it, and
+// returns the number of bytes written.
+size_t put_key(const RecordView& entry, const SortKeys& keys, char* out, size_t limit) {
+  size_t n = 0;
+  for (const SortKey& key : keys.keys) {
+    std::string_view text = entry.text(key.letter);
     if (key.number) {
       uint16_t v =
           static_cast<uint16_t>(static_cast<uint16_t>(reference_number(text)) ^ 0x8000u);
-      out.push_back(static_cast<char>(v >> 8));
-      out.push_back(static_cast<char>(v & 0xff));
+      for (char byte : {static_cast<char>(v >> 8), static_cast<char>(v & 0xff)}) {
+        if (n == limit) return n;
+        out[n++] = byte;
+      }
       continue;
     }
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     for (i = next(text, i); i < text.size() && text[i] != '\0'; i = next(text, i + 1)) {
-      out.push_back(lower(text[i]));
+      if (n == limit) return n;
+      out[n++] = lower(text[i]);
     }
-    out.push_back('\0');
+    if (n == limit) return n;
+    out[n++] = '\0';
   }
+  return n;
 }
 
-uint64_t load_big_endian(const char* p, size_t n) {
+uint64_t load_big_endian(const char* p) {
   uint64_t v = 0;
-  for (size_t k = 0; k < 8; ++k) {
-    v = v << 8 | (k < n ? static_cast<unsigned char>(p[k]) : 0u);
-  }
+  for (size_t k = 0; k < 8; ++k) v = v << 8 | static_cast<unsigned char>(p[k]);
   return v;
 }
 
-SortItem make_item(const KeyTable& table, uint32_t record) {
-  const char* key = table.bytes.data() + table.starts[record];
-  size_t n = table.starts[record + 1] - table.starts[record];
-  return {load_big_endian(key, n),
-          load_big_endian(key + std::min<size_t>(n, 8), n > 8 ? n - 8 : 0), record};
+SortItem make_item(const RecordView& entry, const SortKeys& keys, uint64_t start) {
+  char key[PREFIX + 1] = {};
+  size_t length = put_key(entry, keys, key, PREFIX + 1);
+  return {load_big_endian(key), load_big_endian(key + 8), start << 8 | length};
 }
 
-// The order of two keys whose first 16 bytes agree.
-int compare_rest(const KeyTable& table, uint32_t a, uint32_t b) {
-  size_t la = table.starts[a + 1] - table.starts[a];
-  size_t lb = table.starts[b + 1] - table.starts[b];
-  size_t from = std::min({PREFIX, la, lb});
-  const char* ka = table.bytes.data() + table.starts[a];
-  const char* kb = table.bytes.data() + table.starts[b];
-  int r = std::memcmp(ka + from, kb + from, std::min(la, lb) - from);
-  if (r != 0) return r;
-  return (la > lb) - (la < lb);
+// The order of records by the bytes they carry: keys that end within them
+// are told apart or found equal; keys that go on past them are equal here.
+// Equal records keep their reading order.
+bool carried_order(const SortItem& a, const SortItem& b, bool ends_invalid) {
+  if (a.high != b.high) return a.high < b.high;
+  if (a.low != b.low) return a.low < b.low;
+  if (a.length() != b.length()) return a.length() < b.length();
+  if (a.length() <= PREFIX && ends_invalid && a.start() != b.start()) {
+    g_error("in priority format");
+  }
+  return a.start() < b.start();
+}
+
+// Orders the records of `run`, whose keys agree in their first 16 bytes and
+// go on past them, by their whole keys.
+void order_run(std::string_view index, const RecordReader& reader, const SortKeys& keys,
+               SortItem* run, size_t count) {
+  struct Whole {
+    size_t from;  // where the key's bytes past the first 16 begin in `bytes`
+    size_t to;    // where they end
+    SortItem item;
+  };
+  std::string bytes;
+  std::vector<Whole> wholes;
+  wholes.reserve(count);
+  RecordView entry;
+  for (size_t k = 0; k < count; ++k) {
+    size_t pos = run[k].start();
+    reader.get(index, pos, entry);
+    size_t from = bytes.size();
+    bytes.resize(from + key_bound(entry, keys));
+    size_t length = put_key(entry, keys, bytes.data() + from, bytes.size() - from);
+    bytes.resize(from + length);
+    wholes.push_back({from + PREFIX, from + length, run[k]});
+  }
+  std::sort(wholes.begin(), wholes.end(), [&](const Whole& a, const Whole& b) {
+    std::string_view ka(bytes.data() + a.from, a.to - a.from);
+    std::string_view kb(bytes.data() + b.from, b.to - b.from);
+    int r = ka.compare(kb);
+    if (r != 0) return r < 0;
+    if (keys.ends_invalid && a.item.start() != b.item.start()) g_error("in priority format");
+    return a.item.start() < b.item.start();
+  });
+  for (size_t k = 0; k < count; ++k) run[k] = wholes[k].item;
 }
 
 }  // namespace
 
-std::vector<uint32_t> sort_records(const RecordStore& store, std::string_view priority) {
-  SortKeys keys = make_keys(store, priority);
-  size_t n = store.size();
-  if (n > UINT32_MAX) g_error("alloc failure in Record*_array");
-  std::vector<uint32_t> order;
+std::vector<uint64_t> sort_records(std::string_view index, const std::string& format,
+                                   std::string_view fields, std::string_view priority) {
+  SortKeys keys = make_keys(fields, priority);
+  RecordReader reader(format);
+  std::vector<uint64_t> order;
   try {
-    KeyTable table;
-    table.starts.reserve(n + 1);
-    table.starts.push_back(0);
-    for (size_t r = 0; r < n; ++r) {
-      append_key(store, keys, r, table.bytes);
-      table.starts.push_back(table.bytes.size());
-    }
     std::vector<SortItem> items;
-    items.reserve(n);
-    for (size_t r = 0; r < n; ++r)
-      items.push_back(make_item(table, static_cast<uint32_t>(r)));
-    std::stable_sort(items.begin(), items.end(),
-                     [&](const SortItem& a, const SortItem& b) {
-                       if (a.high != b.high) return a.high < b.high;
-                       if (a.low != b.low) return a.low < b.low;
-                       int r = compare_rest(table, a.record, b.record);
-                       if (r == 0 && keys.ends_invalid) g_error("in priority format");
-                       return r < 0;
-                     });
-    order.reserve(n);
-    for (const SortItem& item : items) order.push_back(item.record);
+    RecordView entry;
+    size_t pos = 0;
+    for (;;) {
+      size_t start = pos;
+      if (!reader.get(index, pos, entry)) break;
+      if (items.size() == items.capacity()) {
+        items.reserve(std::max<size_t>(1024, items.capacity() * 2));
+        advise_huge_pages(items.data(), items.capacity() * sizeof(SortItem));
+      }
+      items.push_back(make_item(entry, keys, start));
+    }
+    bool ends_invalid = keys.ends_invalid;
+    std::sort(items.begin(), items.end(), [ends_invalid](const SortItem& a, const SortItem& b) {
+      return carried_order(a, b, ends_invalid);
+    });
+    // Keys longer than the bytes carried that agree in them stand together.
+    // Their records are read again, in an order unlike the text's: the
+    // memory of those a few items ahead is asked for before it is needed.
+    size_t ahead = 0;
+    for (size_t k = 0; k < items.size();) {
+      for (; ahead < std::min(items.size(), k + PREFETCH_AHEAD); ++ahead) {
+        if (items[ahead].length() > PREFIX) __builtin_prefetch(index.data() + items[ahead].start());
+      }
+      size_t end = k + 1;
+      if (items[k].length() > PREFIX) {
+        while (end < items.size() && items[end].high == items[k].high &&
+               items[end].low == items[k].low && items[end].length() > PREFIX) {
+          ++end;
+        }
+        if (end - k > 1) order_run(index, reader, keys, items.data() + k, end - k);
+      }
+      k = end;
+    }
+    order.reserve(items.size());
+    for (const SortItem& item : items) order.push_back(item.start());
   } catch (const std::bad_alloc&) {
     g_error("alloc failure in Record*_array");
   }

@@ -1,7 +1,5 @@
 #include "sorter/tessaly.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -10,30 +8,28 @@
 #include "common/error.h"
 #include "common/index_format.h"
 #include "common/index_io.h"
-#include "sorter/record_store.h"
+#include "sorter/index_text.h"
 #include "sorter/replacement_file.h"
 #include "sorter/sort.h"
 
 namespace {
 
-// The standard streams are read and written through buffers this large, so
-// that big indexes move in few system calls.
-constexpr size_t STREAM_BUFFER = 1 << 20;
+// The sorted index goes to its file in blocks of about this size.
+constexpr size_t WRITE_BLOCK = 1 << 20;
+
+// How many records ahead of the one being written its memory is fetched.
+constexpr size_t PREFETCH_AHEAD = 8;
 
 // The open index input; closed on the way out unless it is standard input.
 class IndexInput {
  public:
   explicit IndexInput(const std::string& file) {
     if (file == "-") {
-      static char stdin_buffer[STREAM_BUFFER];  // lives as long as the stream
       stream_ = stdin;
-      std::setvbuf(stream_, stdin_buffer, _IOFBF, sizeof stdin_buffer);
     } else {
       stream_ = std::fopen(file.c_str(), "r");
       if (stream_ == nullptr) g_error("cannot open file %s", file.c_str());
       owned_ = true;
-      buffer_.resize(STREAM_BUFFER);
-      std::setvbuf(stream_, buffer_.data(), _IOFBF, buffer_.size());
     }
   }
   IndexInput(const IndexInput&) = delete;
@@ -41,13 +37,6 @@ class IndexInput {
   ~IndexInput() { close(); }
 
   std::FILE* get() const { return stream_; }
-
-  // The size of the input when it is a regular file, else 0.
-  size_t file_size() const {
-    struct stat st {};
-    if (fstat(fileno(stream_), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    return static_cast<size_t>(st.st_size);
-  }
 
   void close() {
     if (stream_ == nullptr) return;
@@ -58,33 +47,36 @@ class IndexInput {
  private:
   std::FILE* stream_ = nullptr;  // the index being read
   bool owned_ = false;           // whether the stream is ours to close
-  std::vector<char> buffer_;     // the buffer of an opened file
 };
 
-// Reads every complete record of `in`; a record cut short by the end of the
-// input is dropped.
-void read_records(const std::string& format, const std::string& fields,
-                  const std::vector<int16_t>& sizes, IndexInput& in, RecordStore& store) {
-  std::unique_ptr<Record> entry = alloc_record(fields, sizes);
-  // The texts of an index are never longer than its file: room for them at once.
-  store.reserve_text(in.file_size());
+// Writes the records of `index` that start at the positions `order`, in
+// that order, to `out`. Returns false when the stream reported a write
+// error.
+bool write_records(const std::string& format, std::string_view index,
+                   const std::vector<uint64_t>& order, std::FILE* out) {
   RecordReader reader(format);
-  while (reader.get(in.get(), *entry)) store.add(*entry);
-}
-
-// Writes the records of `store` in the order `order` to `out`. Returns false
-// when the stream reported a write error.
-bool write_records(const std::string& format, const RecordStore& store,
-                   const std::vector<uint32_t>& order, std::FILE* out) {
   RecordWriter writer(format);
-  for (uint32_t record : order) {
-    // The texts go from the store to the line, without a Record between.
-    auto text_of = [&store, record](char letter) {
-      return store.text(record, store.slot(letter));
-    };
-    if (!writer.put_texts(out, text_of)) return false;
+  RecordView entry;
+  std::string block;
+  block.reserve(WRITE_BLOCK + (WRITE_BLOCK >> 2));
+  bool ok = true;
+  for (size_t k = 0; k < order.size(); ++k) {
+    // The records are read in an order unlike the text's: the memory of one
+    // a few records ahead is asked for now, so that it is there when needed.
+    if (k + PREFETCH_AHEAD < order.size()) {
+      const char* ahead = index.data() + order[k + PREFETCH_AHEAD];
+      for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
+    }
+    // Each record is read again where it stands and goes to the block from there.
+    size_t pos = order[k];
+    reader.get(index, pos, entry);
+    writer.put_texts(block, [&entry](char letter) { return entry.text(letter); });
+    if (block.size() >= WRITE_BLOCK) {
+      ok = std::fwrite(block.data(), 1, block.size(), out) == block.size() && ok;
+      block.clear();
+    }
   }
-  return true;
+  return std::fwrite(block.data(), 1, block.size(), out) == block.size() && ok;
 }
 
 }  // namespace
@@ -163,23 +155,21 @@ void run_tessaly(int argc, char** argv) {
   // would put the format's literal text in place of the index.
   if (fields.empty()) g_error("no field in index format %s", fmt_file.c_str());
 
-  RecordStore store(fields);
-  read_records(format, fields, sizes, in, store);
+  IndexText text;
+  bool read = text.read(in.get());
   // A read that failed is no end of the index: writing back what came before
   // it would lose the rest.
-  if (std::ferror(in.get())) {
+  if (!read) {
     if (standard) g_error("cannot read standard input");
     g_error("cannot read file %s", state.file.c_str());
   }
   in.close();
-  if (store.size() == 0) g_error("alloc failure in Record*_array");
 
-  std::vector<uint32_t> order = sort_records(store, state.priority);
+  std::vector<uint64_t> order = sort_records(text.text(), format, fields, state.priority);
+  if (order.empty()) g_error("alloc failure in Record*_array");
 
   if (standard) {
-    static char out_buffer[STREAM_BUFFER];  // lives until the stream's last flush at exit
-    std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-    bool ok = write_records(format, store, order, stdout);
+    bool ok = write_records(format, text.text(), order, stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout) || !ok) {
       g_error("cannot write to standard output");
     }
@@ -187,6 +177,6 @@ void run_tessaly(int argc, char** argv) {
   }
   ReplacementFile out;
   if (!out.open(state.file)) g_error("cannot open file %s", state.file.c_str());
-  bool ok = write_records(format, store, order, out.get());
+  bool ok = write_records(format, text.text(), order, out.get());
   if (!ok || !out.commit()) g_error("cannot write file %s", state.file.c_str());
 }

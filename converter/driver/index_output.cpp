@@ -32,6 +32,6 @@ void write_index_records(Run& run) {
   for (int ttl = 0; ttl < header.titles; ++ttl) {
     entry.field('T') = title[static_cast<size_t>(ttl)];
     if (entry.field('L').empty()) get_dnl(&entry, run.carried.meter);
-    run.index_writer.put(run.index.get(), entry);
+    run.index_writer->put(run.index.get(), entry);
   }
 }

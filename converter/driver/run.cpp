@@ -82,6 +82,7 @@ void Run::open_output() {
     return;
   }
   get_index(format, "index.fmt");
+  index_writer.emplace(format);
   nbars = bars_wanted(format);
   std::string name = options.output_name.empty() ? "index" : options.output_name;
   if (!index.open(name)) g_error("cannot open file %s", name.c_str());

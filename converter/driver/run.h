@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/index_io.h"
@@ -82,9 +83,10 @@ class Run {
   int failed_selections = 0;  // selections whose file could not be read or
                               // whose ranges were abandoned
 
-  // The index format (-i), and the opening bars it asks for (0 to 4).
+  // The index format (-i), the writer of its records once it is read, and
+  // the opening bars it asks for (0 to 4).
   std::string format;
-  RecordWriter index_writer{format};
+  std::optional<RecordWriter> index_writer;
   int16_t nbars = 0;
 
   // Per selection and file.

@@ -36,14 +36,16 @@ std::string put(const std::string& format, const std::vector<Record>& entries) {
 
 // The records a RecordReader reads from `text`.
 std::vector<Record> get(const std::string& format, const std::string& text) {
-  std::FILE* f = std::tmpfile();
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::rewind(f);
   std::vector<Record> entries;
-  Record entry;
+  RecordView view;
   RecordReader reader(format);
-  while (reader.get(f, entry)) entries.push_back(entry);
-  std::fclose(f);
+  size_t pos = 0;
+  while (reader.get(text, pos, view)) {
+    Record entry;
+    for (char letter : FIELD_LETTERS) entry.field(letter) = view.field(letter);
+    entry.bars = view.bars;
+    entries.push_back(entry);
+  }
   return entries;
 }
 
@@ -193,10 +195,9 @@ TEST(StrPut, MovesPastTheSpecifierAndTheText) {
   EXPECT_EQ(line, "abReel        ");
   EXPECT_EQ(f, 6u);
   EXPECT_EQ(i, 14u);
-  std::string title;
   f = 2;
   i = 2;
-  str_get(title, "X:T<12 K:1\n", f, line + "\n", i);
+  std::string title(str_get("X:T<12 K:1\n", f, line + "\n", i));
   EXPECT_EQ(title, "Reel");
   EXPECT_EQ(f, 6u);
   EXPECT_EQ(i, 14u);

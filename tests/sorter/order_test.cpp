@@ -5,9 +5,8 @@
 #include <string>
 
 #include "common/error.h"
-#include "sorter/record_store.h"
-#include "sorter/sort.h"
 #include "sorter/tessaly.h"
+#include "tests/sorter/index_order.h"
 
 namespace {
 
@@ -22,14 +21,8 @@ Record titled(const char* title, const char* number = "") {
 // -1 when `a` comes first, 1 when `b` does, 0 when they are equal (each
 // then keeps its reading order).
 int order_of(std::string_view priority, const Record& a, const Record& b) {
-  RecordStore ab("TX|");
-  ab.add(a);
-  ab.add(b);
-  RecordStore ba("TX|");
-  ba.add(b);
-  ba.add(a);
-  bool a_first = sort_records(ab, priority)[0] == 0;
-  bool a_first_again = sort_records(ba, priority)[0] == 1;
+  bool a_first = index_order::sorted("TX|", {a, b}, priority)[0] == 0;
+  bool a_first_again = index_order::sorted("TX|", {b, a}, priority)[0] == 1;
   if (a_first && a_first_again) return -1;
   if (!a_first && !a_first_again) return 1;
   return 0;
