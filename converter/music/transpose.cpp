@@ -10,7 +10,7 @@ namespace {
 constexpr int FIRST_NAMED_PITCH = 9;
 
 // Texts of the accidental codes NO_ACCIDENTAL to DOUBLE_SHARP.
-constexpr const char* kAccidentalText[6] = {"", "__", "_", "=", "^", "^^"};
+constexpr std::string_view kAccidentalText[6] = {"", "__", "_", "=", "^", "^^"};
 
 }  // namespace
 

@@ -8,10 +8,6 @@
 
 namespace {
 
-bool has_mark(const std::string& marks, char mark) {
-  return marks.find(mark) != std::string::npos;
-}
-
 bool is_pitched_note(const Symbol* s) {
   return s != nullptr && s->type == NOTE && s->u.note.pitch != NO_PITCH;
 }

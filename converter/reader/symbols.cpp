@@ -81,7 +81,7 @@ void complete_last_note(TuneReader& r) {
 void open_note(TuneReader& r) {
   Note* n = r.note;
   if (n == nullptr || n->pitch != NO_PITCH ||
-      n->end.find(BEAM_END_MARK) != std::string::npos) {
+      has_mark(n->end, BEAM_END_MARK)) {
     new_symbol(r, NOTE);
   }
 }

@@ -171,13 +171,13 @@ void draw_attributes(TexWriter& w, const Note& note, char ul, char lu, char ud,
   char p = letter_at(note.pitch);
   for (char c : note.attributes) {
     if (c == '.') {
-      w.print("\\%cpz %c", lu, p);
+      w.write('\\', lu, "pz ", p);
     } else if (c == 'u' || c == 'v') {
-      w.print("\\%cbow %c", c, n_plus(note.pitch, beam));
+      w.write('\\', c, "bow ", n_plus(note.pitch, beam));
     } else if (c == '~') {
-      w.print("\\%croll %c", ul, p);
+      w.write('\\', ul, "roll ", p);
     } else {
-      w.print("\\user%c%c{%c}", c, ul, p);
+      w.write("\\user", c, ul, '{', p, '}');
     }
   }
 }
@@ -185,16 +185,16 @@ void draw_attributes(TexWriter& w, const Note& note, char ul, char lu, char ud,
 void draw_slur(TexWriter& w, const Note& note, char type, char ud, int change) {
   int p = note.pitch == REST ? 20 : note.pitch;
   const char* word = type == SLUR_MARK ? "slur" : "tie";
-  if (type == SLUR_MARK && note.attributes.find('.') != std::string::npos) {
+  if (type == SLUR_MARK && has_mark(note.attributes, '.')) {
     p += ud == 'u' ? 2 : -2;
   }
   // An end with nothing open ends nothing: slur numbers never go below 0.
   if (change < 0 && w.slur_level <= 0) return;
   if (change > 0) {
-    w.print("\\i%s%c%d{%c}", word, ud, w.slur_level, letter_at(p));
+    w.write("\\i", word, ud, w.slur_level, '{', letter_at(p), '}');
   } else {
-    w.print("\\t%s%d", word, wrap16(w.slur_level - 1));
-    if (type == SLUR_MARK) w.print("{%c}", letter_at(p));
+    w.write("\\t", word, wrap16(w.slur_level - 1));
+    if (type == SLUR_MARK) w.write('{', letter_at(p), '}');
   }
   w.slur_level = wrap16(w.slur_level + change);
 }

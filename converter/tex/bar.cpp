@@ -58,11 +58,11 @@ void draw_sign(TexWriter& w, const Symbol* s) {
 void draw_piece_end(TexWriter& w, const Symbol* s) {
   int16_t n = count_bar(w);
   if (!w.musictex()) {
-    w.print("\\stoppiece%% bar no %d\n", n);
+    w.write("\\stoppiece% bar no ", n, '\n');
   } else if (s->justify) {
-    w.print("\\suspmorceau%% bar no %d\n", n);
+    w.write("\\suspmorceau% bar no ", n, '\n');
   } else {
-    w.print("\\barre%% no %d\n", n);
+    w.write("\\barre% no ", n, '\n');
     w.put("\\hfil\\zsuspmorceau%\n");
   }
   w.in_tune = false;
@@ -72,14 +72,14 @@ void draw_piece_end(TexWriter& w, const Symbol* s) {
 // follow it written before the break.
 void draw_line_end(TexWriter& w, const Symbol* s) {
   bool musictex = w.musictex();
-  if (musictex && !s->justify) w.print("\\barre%% no %d\n", count_bar(w));
+  if (musictex && !s->justify) w.write("\\barre% no ", count_bar(w), '\n');
   scan_fields(w, s, false);
-  if (!musictex && w.change_signature) w.print("\\bar%% bar no %d\n", count_bar(w));
+  if (!musictex && w.change_signature) w.write("\\bar% bar no ", count_bar(w), '\n');
   scan_fields(w, s, true);
   if (!musictex && w.change_signature) {
     w.put("\\changesignature\\zalaligne%\n");
   } else if (!musictex || s->justify) {
-    w.print("\\alaligne%% bar no %d\n", count_bar(w));
+    w.write("\\alaligne% bar no ", count_bar(w), '\n');
   } else {
     w.put("\\hfil");
     if (s->u.bar.type == FIRST_ENDING) w.put("\\setprimavolta");
@@ -96,13 +96,13 @@ void draw_inner_bar(TexWriter& w, const Symbol* s) {
   } else {
     w.put(!w.musictex() ? "\\bar%" : "\\barre%");
   }
-  w.print(" no %d\n", count_bar(w));
+  w.write(" no ", count_bar(w), '\n');
 }
 
 }  // namespace
 
 void draw_old_repeat(TexWriter& w, int repeat) {
-  w.print("\\rpt{%d}", repeat);
+  w.write("\\rpt{", repeat, '}');
 }
 
 void bar2tex(TexWriter& w, const Symbol* s) {

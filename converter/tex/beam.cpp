@@ -81,7 +81,7 @@ void end_line_or_piece(TexWriter& w, const Symbol* last) {
 void rest2tex(TexWriter& w, const Symbol* first) {
   const Note& note = first->u.note;
   draw_attributes(w, note, 'u', 'l', 'd', 0);
-  if (note.tuplet != 0) w.print("\\zcharnote{b}{\\sevenrm %d}", note.tuplet);
+  if (note.tuplet != 0) w.write("\\zcharnote{b}{\\sevenrm ", note.tuplet, '}');
   int lv = abclog2(note.length);
   draw_rest(w, lv);
   for (int k = 1; k <= dots(note.length); ++k) draw_rest(w, lv - k);
@@ -242,20 +242,20 @@ void draw_beam_levels(TexWriter& w, const Symbol* s, int i, int n, char ul) {
 
 // The tuplet figure over the note, at the place `plet`.
 void draw_tuplet(TexWriter& w, int figure, int plet, char ul) {
-  w.print("\\zcharnote{%c}{", letter_at(plet));
+  w.write("\\zcharnote{", letter_at(plet), "}{");
   int k;
   if (figure % 2 == 0) {
     k = ul == 'l' ? -3 : -1;
   } else {
     k = ul == 'u' ? 1 : 0;
   }
-  if (k != 0) w.print("\\kern %d\\Internote", k);
-  w.print("\\sevenrm %d}", figure);
+  if (k != 0) w.write("\\kern ", k, "\\Internote");
+  w.write("\\sevenrm ", figure, '}');
 }
 
 // The second head of a unison chord, on the opposite stem.
 void draw_unison(TexWriter& w, const Note& note, char lu) {
-  w.print("\\z%s %c", note_head(abclog2(note.length), lu).c_str(), letter_at(note.pitch));
+  w.write("\\z", note_head(abclog2(note.length), lu), ' ', letter_at(note.pitch));
 }
 
 // The head of an unbeamed note of level `lv`.
@@ -299,7 +299,7 @@ void draw_chord(TexWriter& w, const Symbol* root) {
     const Note& note = s->u.note;
     int lv = abclog2(note.length);
     char head = lv == 5 ? 'w' : lv == 4 ? 'h' : 'q';
-    w.print("\\z%c{%s%c}", head, accidental_of(note), letter_at(note.pitch));
+    w.write("\\z", head, '{', accidental_of(note), letter_at(note.pitch), '}');
   }
 }
 
@@ -312,7 +312,7 @@ void draw_tie(TexWriter& w, const Note& note, const char* str) {
     step = 1;
   }
   if (std::strchr("fhjl", letter_at(note.pitch)) != nullptr) step *= 2;
-  w.print("\\%ctie%s{%c}", side, str, letter_at(note.pitch + step));
+  w.write('\\', side, "tie", str, '{', letter_at(note.pitch + step), '}');
 }
 
 void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
@@ -348,12 +348,11 @@ void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
     fit_slope(first, last, beam_length, d <= 0, start_pitch, end_pitch);
     w.put("\\I");
     repeat(w, 'b', 3 - abclog2(head.length));
+    w.write(dir.ul, head.type, letter_at(start_pitch), letter_at(end_pitch));
     if (beam_length < 10) {
-      w.print("%c%d%c%c%d", dir.ul, head.type, letter_at(start_pitch),
-              letter_at(end_pitch), beam_length);
+      w.write(beam_length);
     } else {
-      w.print("%c%d%c%c{%d}", dir.ul, head.type, letter_at(start_pitch),
-              letter_at(end_pitch), beam_length);
+      w.write('{', beam_length, '}');
     }
   }
 
@@ -392,7 +391,7 @@ void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
       draw_pt(w, t->u.note);
     if (beamed) draw_beam_levels(w, s, i, n, dir.ul);
     if (note.chord != 0) {
-      if (note.start.find(UNISON_MARK) != std::string::npos) {
+      if (has_mark(note.start, UNISON_MARK)) {
         draw_unison(w, note, dir.lu);
       } else {
         draw_chord(w, s);
@@ -430,7 +429,7 @@ void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
   if (s != nullptr && s->prev != last) g_error("%s", "");
   if (is_grace(last)) close_grace(w);
   if (beamed) w.put("%\n");
-  if (last->u.note.start.find(TIE_MARK) != std::string::npos) {
+  if (has_mark(last->u.note.start, TIE_MARK)) {
     draw_tie(w, last->u.note,
              last->next != nullptr && last->next->type == NOTE ? "in" : "");
   }

@@ -67,12 +67,6 @@ void TexWriter::close() {
   if (!sink_.close()) g_error("cannot write file %s", out_name_.c_str());
 }
 
-char letter_at(int place) {
-  if (place < 0) place = 0;
-  if (place > N_PITCH_LETTERS - 1) place = N_PITCH_LETTERS - 1;
-  return pitch_letters[place];
-}
-
 int16_t old_beam_at(const TexWriter& w, int k) {
   if (k < 0 || static_cast<size_t>(k) >= w.old_beam.size()) return 0;
   return w.old_beam[static_cast<size_t>(k)];
@@ -101,9 +95,9 @@ void draw_text(TexWriter& w, const char* type, const std::string& string) {
     }
   }
   if (!string.empty()) {
-    w.print("\\def\\%strue{Y}\\def\\%sstring{%s}\n", type, type, string.c_str());
+    w.write("\\def\\", type, "true{Y}\\def\\", type, "string{", string.c_str(), "}\n");
   } else {
-    w.print("\\def\\%strue{N}\n", type);
+    w.write("\\def\\", type, "true{N}\n");
   }
 }
 

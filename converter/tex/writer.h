@@ -71,6 +71,13 @@ class TexWriter : public TexState {
   // Writes `n` in decimal, as "%d" does.
   void put_int(int n);
   void print(const char* fmt, ...) PRINTF_LIKE(2, 3);
+  // Writes each of `pieces` in turn: a text, a character, or a number in
+  // decimal. The common pieces of TeX are written so, without a format to
+  // read at each call.
+  template <typename... Pieces>
+  void write(const Pieces&... pieces) {
+    (write_piece(pieces), ...);
+  }
   // What has not gone to a file: everything, while no file is open.
   std::string_view text() const { return sink_.text(); }
   // The output, for marking a tune's part that may be withdrawn.
@@ -82,6 +89,12 @@ class TexWriter : public TexState {
   const Settings& settings;
 
  private:
+  void write_piece(std::string_view text) { put(text); }
+  void write_piece(const char* text) { put(std::string_view(text)); }
+  void write_piece(char c) { put(c); }
+  void write_piece(int n) { put_int(n); }
+  void write_piece(bool) = delete;  // neither a character nor a number
+
   TextSink sink_;
   std::string out_name_;
 };
@@ -95,7 +108,11 @@ inline constexpr const char* Accidental[6] = {"", "<", "_", "=", "^", ">"};
 // The pitch letter at a computed place (a moved beam anchor, a mark's
 // height, a tie's step): places below 0 or above 39 take the nearest end
 // of the table.
-char letter_at(int place);
+inline char letter_at(int place) {
+  if (place < 0) place = 0;
+  if (place > N_PITCH_LETTERS - 1) place = N_PITCH_LETTERS - 1;
+  return pitch_letters[place];
+}
 
 // The stem direction last stored for stave `k`; 0 for a stave that has no
 // entry (the key declared fewer staves than "&" reached).

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "converter/tune/fraction.h"
 
@@ -44,7 +45,7 @@ constexpr int16_t letter_pitch(char c) {
 
 // The ABC spelling of each staff position; positions below "C," have none.
 constexpr int N_NOTES = 37;
-inline constexpr const char* Notes[N_NOTES] = {
+inline constexpr std::string_view Notes[N_NOTES] = {
     "",   "",   "",   "",   "",   "",   "",   "", "",  // 0 to 8
     "C,", "D,", "E,", "F,", "G,", "A,", "B,",          // 9 to 15
     "C",  "D",  "E",  "F",  "G",  "A",  "B",           // 16 to 22
@@ -54,7 +55,7 @@ inline constexpr const char* Notes[N_NOTES] = {
 
 // The spelling of pitch `p`, or "" for a position that has none.
 inline const char* note_name(int p) {
-  return (p >= 0 && p < N_NOTES) ? Notes[p] : "";
+  return (p >= 0 && p < N_NOTES) ? Notes[p].data() : "";
 }
 
 // Note.iaccidental
@@ -71,6 +72,15 @@ constexpr char TIE_MARK = 't';       // a tie begins / the tie from the note bef
 constexpr char TUPLET_MARK = 'p';    // after the 's' on a tuplet's first note
 constexpr char UNISON_MARK = 'u';    // first note of a two-note unison chord
 constexpr char BEAM_END_MARK = 'b';  // the beam group ends after this note
+
+// Whether the marks `marks` hold `mark`. Marks are a few characters: looked
+// through here, without a call.
+inline bool has_mark(std::string_view marks, char mark) {
+  for (char c : marks) {
+    if (c == mark) return true;
+  }
+  return false;
+}
 
 // Attribute characters: accents and macro letters, stored as written.
 inline constexpr char ACCENT_CHARS[] = ".uv~";

@@ -4,30 +4,6 @@
 
 #include "common/error.h"
 
-Symbol* SymbolList::append(int16_t type) {
-  ++n_symbols_;
-  if (n_symbols_ % SYMBOLS_PER_BLOCK == 0) {
-    ++n_blocks_;
-    if (n_blocks_ >= MAX_N_BLOCKS) {
-      --n_blocks_;
-      --n_symbols_;
-      g_error("out of memory - increase MAX_N_BLOCKS");
-    }
-    if (!block_[n_blocks_]) {
-      block_[n_blocks_].reset(new (std::nothrow) Symbol[SYMBOLS_PER_BLOCK]());
-      if (!block_[n_blocks_]) g_error("alloc failure in Symbol_array");
-    }
-  }
-  Symbol* sym = &block_[n_blocks_][n_symbols_ % SYMBOLS_PER_BLOCK];
-  if (last_ != nullptr) {
-    last_->next = sym;
-    sym->prev = last_;
-  }
-  last_ = sym;
-  sym->type = type;
-  return sym;
-}
-
 namespace {
 
 // Puts every member of `s` back as a new Symbol has it, keeping the storage
@@ -61,10 +37,37 @@ void renew(Symbol& s) {
 
 }  // namespace
 
-void SymbolList::clear() {
-  for (int k = 0; k <= n_symbols_; ++k) {
-    renew(block_[k / SYMBOLS_PER_BLOCK][k % SYMBOLS_PER_BLOCK]);
+Symbol* SymbolList::append(int16_t type) {
+  ++n_symbols_;
+  if (n_symbols_ % SYMBOLS_PER_BLOCK == 0) {
+    ++n_blocks_;
+    if (n_blocks_ >= MAX_N_BLOCKS) {
+      --n_blocks_;
+      --n_symbols_;
+      g_error("out of memory - increase MAX_N_BLOCKS");
+    }
+    if (!block_[n_blocks_]) {
+      block_[n_blocks_].reset(new (std::nothrow) Symbol[SYMBOLS_PER_BLOCK]());
+      if (!block_[n_blocks_]) g_error("alloc failure in Symbol_array");
+    }
   }
+  Symbol* sym = &block_[n_blocks_][n_symbols_ % SYMBOLS_PER_BLOCK];
+  // A symbol of an earlier tune is made new as it is handed out again,
+  // while its memory is about to be written anyway.
+  renew(*sym);
+  if (last_ != nullptr) {
+    last_->next = sym;
+    sym->prev = last_;
+  }
+  last_ = sym;
+  sym->type = type;
+  return sym;
+}
+
+void SymbolList::clear() {
+  // Symbols are made new as they are appended; symbol 0 also now, since
+  // `first` shows it before anything is appended.
+  if (n_symbols_ >= 0) renew(block_[0][0]);
   n_blocks_ = -1;
   n_symbols_ = -1;
   last_ = nullptr;

@@ -27,7 +27,8 @@ class SymbolList {
   // 4001st ends the run with "out of memory - increase MAX_N_BLOCKS".
   Symbol* append(int16_t type);
 
-  // Empties the list; every symbol made so far is as new again.
+  // Empties the list; a symbol made before is as new when it is appended
+  // again.
   void clear();
 
   Symbol* first() const { return block_[0].get(); }  // symbol 0, or null

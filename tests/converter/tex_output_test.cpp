@@ -153,4 +153,15 @@ TEST(NoteGroups, MacrosAndState) {
             "\\notes&&\\enotes\\notes\\enotes%\n\\grace\\egrace%\n\\enotes\\notes");
 }
 
+// Pieces written without a format: texts, characters and numbers of every
+// integer type the writer meets, each as "%s", "%c" and "%d" would write it.
+TEST(TexWriter, WritesPiecesAsTheirConversions) {
+  TexOutput out(1);
+  const char* word = "slur";
+  int16_t level = -12;
+  out.w.write("\\i", word, 'd', level, '{', std::string("c"), '}', 40000, "\n");
+  out.w.print("\\i%s%c%d{%s}%d\n", word, 'd', level, "c", 40000);
+  EXPECT_EQ(out.text(), "\\islurd-12{c}40000\n\\islurd-12{c}40000\n");
+}
+
 }  // namespace
