@@ -2,6 +2,14 @@
 
 #include <cstdio>
 
+bool TextSink::open(const std::string& name) {
+  if (!file_.open(name)) return false;
+  // Only whole blocks are written: the stream needs no buffer of its own,
+  // and each block goes to the file in one write.
+  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+  return true;
+}
+
 void TextSink::grow(size_t more) {
   size_t capacity = capacity_ == 0 ? 2 * kBlock : capacity_;
   while (capacity - size_ < more) capacity *= 2;

@@ -25,7 +25,7 @@ class TextSink {
 
   // Opens `name` for writing, replacing an existing file. Returns false when
   // the file cannot be created.
-  bool open(const std::string& name) { return file_.open(name); }
+  bool open(const std::string& name);
   bool is_open() const { return file_.is_open(); }
 
   void append(std::string_view text) {
@@ -62,7 +62,7 @@ class TextSink {
   std::string_view text() const { return std::string_view(data_.get(), size_); }
 
  private:
-  static constexpr size_t kBlock = 1 << 16;  // the buffer goes to the file from here on
+  static constexpr size_t kBlock = 1 << 18;  // the buffer goes to the file from here on
   static constexpr size_t kNoMark = static_cast<size_t>(-1);
 
   // Makes room for `more` bytes after the text.
