@@ -77,20 +77,45 @@ void size_record(const std::string& format, std::vector<int16_t>& size,
                  std::string& field) {
   size.clear();
   field.clear();
+  for (const LayoutStep& step : layout_of(format)) {
+    if (step.kind != LayoutStep::Kind::FIELD) continue;
+    field.push_back(step.letter);
+    size.push_back(static_cast<int16_t>(step.width));
+  }
+}
+
+char read_specifier(const std::string& format, size_t& f, size_t& width) {
+  f += 2;
+  char marker = at(format, f - 1);
+  int16_t n = read_width(format, f);
+  width = n < 0 ? 0 : static_cast<size_t>(n);
+  return marker;
+}
+
+std::vector<LayoutStep> layout_of(const std::string& format) {
+  std::vector<LayoutStep> layout;
   size_t f = 0;
   while (f < format.size()) {
     char c = format[f];
     if (is_field_letter(c) || c == '|') {
       if (c == '|') skip_bar_flags(format, f);
-      f += 2;  // past the letter (or last flag) and the marker
-      field.push_back(c);
-      size.push_back(read_width(format, f));
+      size_t width;
+      char marker = read_specifier(format, f, width);
+      layout.push_back({LayoutStep::Kind::FIELD, c, marker, width});
+    } else if (c == '\n' || (c == '\\' && at(format, f + 1) == '\n')) {
+      layout.push_back({LayoutStep::Kind::LINE_END, '\n', 0, 0});
+      f += c == '\n' ? 1 : 2;
     } else if (c == '\\') {
+      // A backslash that ends the format escapes nothing.
+      if (f + 1 < format.size())
+        layout.push_back({LayoutStep::Kind::LITERAL, format[f + 1], 0, 0});
       f += 2;
     } else {
+      layout.push_back({LayoutStep::Kind::LITERAL, c, 0, 0});
       ++f;
     }
   }
+  return layout;
 }
 
 std::unique_ptr<Record> alloc_record(const std::string& field,

@@ -7,10 +7,6 @@
 
 namespace {
 
-char at(const std::string& s, size_t i) {
-  return i < s.size() ? s[i] : '\0';
-}
-
 // Takes the line that starts at `pos` of `text` into `line`, without its
 // newline and a CR before it, and moves `pos` past it. Returns false at the
 // end of the text.
@@ -31,42 +27,7 @@ bool next_line(std::string_view text, size_t& pos, std::string_view& line) {
   return true;
 }
 
-// Reads the marker and width of the specifier at `f` (see `str_put`).
-// Returns the marker; `n` gets the width, a negative one counting as 0.
-char marker_and_width(const std::string& fmt, size_t& f, size_t& n) {
-  f += 2;
-  char marker = at(fmt, f - 1);
-  int16_t width = read_width(fmt, f);
-  n = width < 0 ? 0 : static_cast<size_t>(width);
-  return marker;
-}
-
 }  // namespace
-
-std::vector<LayoutStep> layout_of(const std::string& format) {
-  std::vector<LayoutStep> layout;
-  size_t f = 0;
-  while (f < format.size()) {
-    char c = format[f];
-    if (is_field_letter(c) || c == '|') {
-      if (c == '|') skip_bar_flags(format, f);
-      size_t width;
-      char marker = marker_and_width(format, f, width);
-      layout.push_back({LayoutStep::Kind::FIELD, c, marker, width});
-    } else if (c == '\n' || (c == '\\' && at(format, f + 1) == '\n')) {
-      layout.push_back({LayoutStep::Kind::LINE_END, '\n', 0, 0});
-      f += c == '\n' ? 1 : 2;
-    } else if (c == '\\') {
-      // A backslash that ends the format escapes nothing.
-      if (f + 1 < format.size()) layout.push_back({LayoutStep::Kind::LITERAL, format[f + 1], 0, 0});
-      f += 2;
-    } else {
-      layout.push_back({LayoutStep::Kind::LITERAL, c, 0, 0});
-      ++f;
-    }
-  }
-  return layout;
-}
 
 void put_field(std::string_view string, char marker, size_t n, std::string& index,
                size_t& i) {
@@ -125,14 +86,14 @@ std::string_view get_field(char marker, size_t n, std::string_view index, size_t
 void str_put(std::string_view string, const std::string& fmt, size_t& f,
              std::string& index, size_t& i) {
   size_t n;
-  char marker = marker_and_width(fmt, f, n);
+  char marker = read_specifier(fmt, f, n);
   put_field(string, marker, n, index, i);
 }
 
 std::string_view str_get(const std::string& fmt, size_t& f, std::string_view index,
                          size_t& i) {
   size_t n;
-  char marker = marker_and_width(fmt, f, n);
+  char marker = read_specifier(fmt, f, n);
   return get_field(marker, n, index, i);
 }
 

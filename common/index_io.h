@@ -22,7 +22,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -30,24 +29,6 @@
 
 #include "common/index_format.h"
 #include "common/record.h"
-
-// One step of a format's layout, in the order the format gives them.
-struct LayoutStep {
-  enum class Kind : uint8_t {
-    FIELD,     // the text of `letter` ('|' for the bars), by `marker` and `width`
-    LITERAL,   // the character `letter`, one column
-    LINE_END,  // the end of a line
-  };
-  Kind kind;
-  char letter;    // the field's letter or the literal character
-  char marker;    // '<', '>' or ':' for a field
-  size_t width;   // the field's width; a negative one counts as 0
-};
-
-// The steps of `format` (as `get_index` returns it). A backslash makes the
-// character after it literal; an escaped newline ends a line as a newline
-// does.
-std::vector<LayoutStep> layout_of(const std::string& format);
 
 // Writes records in the layout of a format.
 class RecordWriter {
@@ -80,12 +61,16 @@ struct RecordView {
   // The opening bars of the tune.
   std::string_view bars;
 
-  std::string_view& field(char letter) { return fields[static_cast<size_t>(letter - 'A')]; }
+  std::string_view& field(char letter) {
+    return fields[static_cast<size_t>(letter - 'A')];
+  }
   std::string_view field(char letter) const {
     return fields[static_cast<size_t>(letter - 'A')];
   }
   // The text of `letter`, '|' for the bars.
-  std::string_view text(char letter) const { return letter == '|' ? bars : field(letter); }
+  std::string_view text(char letter) const {
+    return letter == '|' ? bars : field(letter);
+  }
 };
 
 // Reads records in the layout of a format.

@@ -38,3 +38,10 @@ class IndexText {
 // Asks the system to back the memory of `size` bytes at `data` with huge
 // pages where the whole pages inside it allow that; only a hint.
 void advise_huge_pages(void* data, size_t size);
+
+// Asks for the memory of the record that starts at `record` (its first
+// three cache lines) ahead of reading it, when records are read in an order
+// unlike the text's.
+inline void prefetch_record(const char* record) {
+  for (int line = 0; line < 3; ++line) __builtin_prefetch(record + 64 * line);
+}

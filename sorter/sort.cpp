@@ -146,7 +146,8 @@ void order_run(std::string_view index, const RecordReader& reader, const SortKey
     std::string_view kb(bytes.data() + b.from, b.to - b.from);
     int r = ka.compare(kb);
     if (r != 0) return r < 0;
-    if (keys.ends_invalid && a.item.start() != b.item.start()) g_error("in priority format");
+    if (keys.ends_invalid && a.item.start() != b.item.start())
+      g_error("in priority format");
     return a.item.start() < b.item.start();
   });
   for (size_t k = 0; k < count; ++k) run[k] = wholes[k].item;
@@ -173,16 +174,18 @@ std::vector<uint64_t> sort_records(std::string_view index, const std::string& fo
       items.push_back(make_item(entry, keys, start));
     }
     bool ends_invalid = keys.ends_invalid;
-    std::sort(items.begin(), items.end(), [ends_invalid](const SortItem& a, const SortItem& b) {
-      return carried_order(a, b, ends_invalid);
-    });
+    std::sort(items.begin(), items.end(),
+              [ends_invalid](const SortItem& a, const SortItem& b) {
+                return carried_order(a, b, ends_invalid);
+              });
     // Keys longer than the bytes carried that agree in them stand together.
     // Their records are read again, in an order unlike the text's: the
     // memory of those a few items ahead is asked for before it is needed.
     size_t ahead = 0;
     for (size_t k = 0; k < items.size();) {
       for (; ahead < std::min(items.size(), k + PREFETCH_AHEAD); ++ahead) {
-        if (items[ahead].length() > PREFIX) __builtin_prefetch(index.data() + items[ahead].start());
+        if (items[ahead].length() > PREFIX)
+          prefetch_record(index.data() + items[ahead].start());
       }
       size_t end = k + 1;
       if (items[k].length() > PREFIX) {

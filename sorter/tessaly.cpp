@@ -63,10 +63,8 @@ bool write_records(const std::string& format, std::string_view index,
   for (size_t k = 0; k < order.size(); ++k) {
     // The records are read in an order unlike the text's: the memory of one
     // a few records ahead is asked for now, so that it is there when needed.
-    if (k + PREFETCH_AHEAD < order.size()) {
-      const char* ahead = index.data() + order[k + PREFETCH_AHEAD];
-      for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
-    }
+    if (k + PREFETCH_AHEAD < order.size())
+      prefetch_record(index.data() + order[k + PREFETCH_AHEAD]);
     // Each record is read again where it stands and goes to the block from there.
     size_t pos = order[k];
     reader.get(index, pos, entry);
