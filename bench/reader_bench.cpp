@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/error.h"
-#include "common/record.h"
+#include "converter/tune/header.h"
 #include "converter/reader/input.h"
 #include "converter/reader/scanner.h"
 #include "converter/reader/tune_reader.h"
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   long tunes = 0;
   long symbols_read = 0;
   std::string line;
-  Record entry;
+  TuneHeader entry;
   try {
     while (input.next_line(line)) {
       if (line.size() < 2 || line[1] != ':') continue;
@@ -38,11 +38,11 @@ int main(int argc, char** argv) {
       if (line[0] == 'M' || line[0] == 'L' || line[0] == 'Q') entry.field(line[0]) = text;
       if (line[0] != 'K') continue;
       entry.field('K') = text;
-      TuneReader reader(ReaderSetup{tune, input, settings, carried, none, nullptr});
-      read_tune(reader, &entry, "");
+      TuneReader reader(ReaderSetup{tune, entry, input, settings, carried, none, nullptr});
+      read_tune(reader);
       symbols_read += tune.symbols.size();
       ++tunes;
-      entry = Record();
+      entry = TuneHeader();
     }
   } catch (const InputError& e) {
     std::fputs(input_error_text(input.position(), e.message()).c_str(), stderr);

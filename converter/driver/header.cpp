@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "common/int16.h"
 #include "converter/driver/log.h"
-#include "converter/driver/run.h"
 #include "converter/driver/text.h"
 #include "converter/tune/abc_text.h"
 
@@ -51,10 +52,22 @@ std::string banner(const std::string& title) {
   return head;
 }
 
+// Reading one header: the run's loan, the header being filled, the line
+// being treated and the lenient reading's early fields.
+struct HeaderRead {
+  const HeaderSetup& setup;
+  std::string& xline;  // the line being treated
+  TuneHeader header;
+  // Lenient: header fields met before the title, read after it in order.
+  std::vector<std::string> early;
+  size_t early_next = 0;  // the next of `early` to read
+
+  bool index_kind() const { return setup.kind == OutputKind::kIndex; }
+};
+
 // Asks for this tune's transposition under plain -t.
-void ask_transposition(Run& run) {
-  Transposition& t = run.transposition;
-  std::string& answer = run.header.trans;
+void ask_transposition(Transposition& t) {
+  std::string answer;
   t.transpose = 0;
   std::printf("  Transpose? ");
   std::fflush(stdout);
@@ -76,19 +89,20 @@ void ask_transposition(Run& run) {
 }
 
 // Copies a line to the transposed output while the tune is transposed.
-void copy_if_transposed(Run& run, const std::string& line) {
-  if (run.transposition.active()) run.transposed.copy_line(line);
+void copy_if_transposed(const HeaderRead& h, const std::string& line) {
+  if (h.setup.transposed != nullptr && h.setup.transposition.active()) {
+    h.setup.transposed->copy_line(line);
+  }
 }
 
 // Reads the next header line into `xline`; the end of the input inside a
 // header is an error in the input.
-void next_header_line(Run& run, const char* message) {
-  HeaderState& header = run.header;
-  if (header.early_next < header.early.size()) {
-    run.xline = header.early[header.early_next++];
+void next_header_line(HeaderRead& h, const char* message) {
+  if (h.early_next < h.early.size()) {
+    h.xline = h.early[h.early_next++];
     return;
   }
-  if (!run.input.next_line(run.xline)) abc_error("%s", message);
+  if (!h.setup.input.next_line(h.xline)) abc_error("%s", message);
 }
 
 void append_separated(std::string& field, const std::string& text) {
@@ -97,9 +111,9 @@ void append_separated(std::string& field, const std::string& text) {
 }
 
 // A D: field (discography) under the `mine` setting.
-void discography(Run& run, const std::string& line, const std::string& text) {
-  std::string& s = run.entry.field('S');
-  if (run.index_kind()) {
+void discography(HeaderRead& h, const std::string& line, const std::string& text) {
+  std::string& s = h.header.field('S');
+  if (h.index_kind()) {
     if (s.empty()) s = " ";
     size_t n = (text.size() >= 5 && text[4] == '_') ? 4 : 5;
     s += ":" + text.substr(0, n);
@@ -110,72 +124,154 @@ void discography(Run& run, const std::string& line, const std::string& text) {
   if (line.size() > 7) s += " -- " + line.substr(7);
 }
 
+// A further title: its index form (after the `mine` setting's discography
+// of the title before) or its display form.
+void further_title(HeaderRead& h, const std::string& text) {
+  TuneHeader& header = h.header;
+  std::vector<std::string>& titles = header.titles;
+  count_title(h.setup.counts);
+  if (!h.index_kind()) {
+    titles.push_back(article(text));
+    return;
+  }
+  if (h.setup.settings.mine && !header.field('S').empty()) {
+    titles.back() += header.field('S');
+    header.field('S').clear();
+  }
+  titles.push_back(detex(text));
+}
+
 // A header field other than "BEGILMNOPQR", its line already stripped.
-void header_field(Run& run, char letter, const std::string& line) {
+void header_field(HeaderRead& h, char letter, const std::string& line) {
   std::string text = line.substr(2);
-  Record& entry = run.entry;
-  HeaderState& header = run.header;
-  std::vector<std::string>& title = header.title;
-  const bool index_kind = run.index_kind();
+  TuneHeader& header = h.header;
+  const bool index_kind = h.index_kind();
   switch (letter) {
     case 'T':
-      count_title(run.counts);
-      if (index_kind) {
-        if (run.settings.mine && !entry.field('S').empty()) {
-          title.back() += entry.field('S');
-          entry.field('S').clear();
-        }
-        title.push_back(detex(text));
-      } else {
-        title.push_back(article(text));
-      }
-      ++header.titles;
+      further_title(h, text);
       break;
     case 'A':
       if (index_kind) {
-        entry.field('A') = detex(text);
-        title.back() += " (" + entry.field('A') + ")";
+        header.field('A') = detex(text);
+        header.titles.back() += " (" + header.field('A') + ")";
       } else {
-        entry.field('A') = text;
+        header.field('A') = text;
       }
       break;
     case 'C':
-      entry.field('C') = index_kind ? detex(text) : text;
+      header.field('C') = index_kind ? detex(text) : text;
       break;
     case 'S':
-      if (!index_kind) append_separated(entry.field('S'), text);
+      if (!index_kind) append_separated(header.field('S'), text);
       break;
     case 'D':
-      if (run.settings.mine) discography(run, line, text);
+      if (h.setup.settings.mine) discography(h, line, text);
       break;
     case 'Z':
-      entry.field('Z') = detex(text);
-      if (!index_kind) draw_text(*run.tex, "Z", entry.field('Z'));
+      header.field('Z') = detex(text);
+      if (!index_kind) draw_text(*h.setup.tex, "Z", header.field('Z'));
       break;
     default:
-      abc_warning(run.input.position(), "ignoring %c field in header", letter);
+      abc_warning(h.setup.input.position(), "ignoring %c field in header", letter);
   }
 }
 
 // Passes over the free text lines after an H: field, up to the next field
 // line, which is left in `xline` to be treated next.
-void skip_history(Run& run) {
+void skip_history(HeaderRead& h) {
   for (;;) {
-    next_header_line(run, "unrecognised line");
-    if (run.xline.size() >= 2 && run.xline[1] == ':') return;
-    copy_if_transposed(run, run.xline);
+    next_header_line(h, "unrecognised line");
+    if (h.xline.size() >= 2 && h.xline[1] == ':') return;
+    copy_if_transposed(h, h.xline);
   }
 }
 
-void start_record(Run& run) {
-  Record& entry = run.entry;
-  for (std::string& f : entry.fields) f.clear();
-  entry.bars.clear();
-  entry.field('F') = run.basename;
-  entry.field('M') = run.dflt_meter;
-  entry.field('O') = run.dflt_origin;
-  entry.field('R') = run.dflt_rhythm;
-  entry.field('X') = stripcpy(run.header.number);
+// The fields the header starts from: the file's, and the number.
+void start_fields(HeaderRead& h) {
+  TuneHeader& header = h.header;
+  const FileDefaults& file = h.setup.file;
+  header.field('F') = file.basename;
+  header.field('M') = file.meter;
+  header.field('O') = file.origin;
+  header.field('R') = file.rhythm;
+  header.field('X') = stripcpy(header.number);
+}
+
+// Reads the title line after the X: line into `title`. Leniently, comment
+// lines (directives "%%...") and header fields may stand before the title:
+// the comments are passed over (kept in the transposed copy of the X:
+// line), the fields read after it; and a tune may have no title, its key
+// line then ending the header. Returns whether the tune has no title.
+bool read_title_line(HeaderRead& h, std::string& title) {
+  const HeaderSetup& setup = h.setup;
+  const bool lenient = setup.settings.lenient;
+  bool more = setup.input.next_line(title);
+  while (more && lenient &&
+         (is_comment(title) || (is_field(title) && std::strchr("KTX", title[0]) == nullptr))) {
+    if (is_comment(title)) {
+      if (setup.transposed != nullptr) h.xline += title;
+    } else {
+      h.early.push_back(title);
+    }
+    more = setup.input.next_line(title);
+  }
+  const bool untitled = more && lenient && title.starts_with("K:");
+  if (untitled) {
+    h.early.push_back(title);
+    title = "T:";
+  }
+  if (!more || !title.starts_with("T:")) abc_error("T: field should follow X: field");
+  if (setup.transposed != nullptr && !untitled) h.xline += title;
+  return untitled;
+}
+
+// The first title: read, shown in the progress line and the banner; then
+// the transposition is asked for and the X: and title lines copied.
+void first_title(HeaderRead& h) {
+  const HeaderSetup& setup = h.setup;
+  std::string full_title;
+  read_title_line(h, full_title);
+  std::string tail;
+  strip(full_title, tail);
+  std::string text = full_title.substr(2);
+  std::vector<std::string>& titles = h.header.titles;
+  if (h.index_kind()) {
+    titles.push_back(detex(text));
+    full_title = article(titles[0]);
+  } else {
+    titles.push_back(article(text));
+    full_title = detex(titles[0]);
+  }
+  std::printf(" processing \"%s%4d %s\"\n", setup.file.basename.c_str(), setup.x,
+              full_title.c_str());
+  // On a terminal the line shows before the tune's work; in a file it waits
+  // in the buffer with the rest.
+  if (setup.console_is_terminal) std::fflush(stdout);
+  if (!h.index_kind()) draw_text(*setup.tex, "Z", banner(full_title));
+  if (setup.ask_transposition) ask_transposition(setup.transposition);
+  copy_if_transposed(h, h.xline);
+}
+
+// The fields after the title, up to the K: line, which is left in `xline`.
+void fields_to_key(HeaderRead& h) {
+  std::string tail;
+  next_header_line(h, "unrecognised line");
+  while (!h.xline.starts_with("K:")) {
+    const std::string& line = h.xline;
+    copy_if_transposed(h, line);
+    if (!is_field(line)) {
+      if (!is_comment(line)) abc_error("unrecognised line");
+    } else if (std::strchr("BEGILMNOPQR", line[0]) != nullptr) {
+      h.header.field(line[0]) = stripcpy(std::string_view(line).substr(2));
+    } else if (line[0] == 'H') {
+      skip_history(h);
+      continue;
+    } else {
+      strip(h.xline, tail);
+      header_field(h, h.xline[0], h.xline);
+    }
+    next_header_line(h, "unrecognised line");
+  }
 }
 
 }  // namespace
@@ -218,80 +314,13 @@ std::string detex(const std::string& s) {
   return t;
 }
 
-void read_header(Run& run) {
-  std::string& xline = run.xline;
-  HeaderState& header = run.header;
-  const bool index_kind = run.index_kind();
-  header.number = xline.substr(2);
-  header.title.clear();
-
-  // The title line.
-  std::string& full_title = header.full_title;
-  bool more = run.input.next_line(full_title);
-  // Leniently, comment lines (directives "%%...") and header fields may stand
-  // before the title: the comments are passed over, the fields read after it
-  // (in the transposed copy too).
-  header.early.clear();
-  header.early_next = 0;
-  while (more && run.settings.lenient &&
-         (is_comment(full_title) ||
-          (is_field(full_title) && std::strchr("KTX", full_title[0]) == nullptr))) {
-    if (is_comment(full_title)) {
-      if (run.copies_transposed()) xline += full_title;
-    } else {
-      header.early.push_back(full_title);
-    }
-    more = run.input.next_line(full_title);
-  }
-  // Leniently, a tune may have no title: its key line then ends the header.
-  const bool untitled = more && run.settings.lenient && full_title.starts_with("K:");
-  if (untitled) {
-    header.early.push_back(full_title);
-    full_title = "T:";
-  }
-  if (!more || !full_title.starts_with("T:")) {
-    abc_error("T: field should follow X: field");
-  }
-  if (run.copies_transposed() && !untitled) xline += full_title;
-  std::string tail;
-  strip(full_title, tail);
-  std::string text = full_title.substr(2);
-  if (index_kind) {
-    header.title.push_back(detex(text));
-    full_title = article(header.title[0]);
-  } else {
-    header.title.push_back(article(text));
-    full_title = detex(header.title[0]);
-  }
-  std::printf(" processing \"%s%4d %s\"\n", run.basename.c_str(), run.selection.x,
-              full_title.c_str());
-  // On a terminal the line shows before the tune's work; in a file it waits
-  // in the buffer with the rest.
-  if (run.console_is_terminal) std::fflush(stdout);
-  if (!index_kind) draw_text(*run.tex, "Z", banner(full_title));
-  if (run.options.transpose_mode == TransposeMode::kAskPerTune) ask_transposition(run);
-  copy_if_transposed(run, xline);
-
-  start_record(run);
-  header.titles = 1;
-
-  // The fields up to the K: line.
-  next_header_line(run, "unrecognised line");
-  while (!xline.starts_with("K:")) {
-    copy_if_transposed(run, xline);
-    if (!is_field(xline)) {
-      if (!is_comment(xline)) abc_error("unrecognised line");
-    } else if (std::strchr("BEGILMNOPQR", xline[0]) != nullptr) {
-      run.entry.field(xline[0]) = stripcpy(std::string_view(xline).substr(2));
-    } else if (xline[0] == 'H') {
-      skip_history(run);
-      continue;
-    } else {
-      strip(xline, tail);
-      header_field(run, xline[0], xline);
-    }
-    next_header_line(run, "unrecognised line");
-  }
-  strip(xline, header.key_comment);
-  run.entry.field('K') = xline.substr(2);
+TuneHeader read_header(std::string& xline, const HeaderSetup& setup) {
+  HeaderRead h{setup, xline, TuneHeader(), {}, 0};
+  h.header.number = xline.substr(2);
+  first_title(h);
+  start_fields(h);
+  fields_to_key(h);
+  strip(xline, h.header.key_comment);
+  h.header.field('K') = xline.substr(2);
+  return std::move(h.header);
 }

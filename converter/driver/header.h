@@ -1,31 +1,45 @@
 // The header of a selected tune: from its X: line to its K: line.
 //
 // The driver reads the header itself: the title line right after X:, then
-// information fields and comment lines up to the K: line. It keeps the
-// tune's titles, fills the run's record field by field, prints the progress
-// line, writes a banner message into the TeX output, asks for the tune's
-// transposition under plain -t, and copies the header to the transposed
-// output.
+// information fields and comment lines up to the K: line, into a
+// TuneHeader. On the way it prints the progress line, writes a banner
+// message into the TeX output, asks for the tune's transposition under
+// plain -t, and copies the header to the transposed output.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-class Run;
+#include "converter/driver/log.h"
+#include "converter/music/transpose.h"
+#include "converter/reader/input.h"
+#include "converter/reader/tune_reader.h"
+#include "converter/tex/writer.h"
+#include "converter/tune/header.h"
+#include "converter/tune/settings.h"
 
-// The per-tune texts of the header, refilled for each selected tune.
-struct HeaderState {
-  std::string number;  // the text after "X:", whole
-  std::vector<std::string>
-      title;                // the titles: display form (TeX) or sorting form (index)
-  int titles = 0;           // number of titles
-  std::string full_title;   // the first title in display form, without TeX markup
-  std::string trans;        // the answer to a transposition prompt
-  std::string key_comment;  // what was stripped off the K: line
-  // Lenient: header fields met before the title, read after it in order.
-  std::vector<std::string> early;
-  size_t early_next = 0;  // the next of `early` to read
+// The file-level values a header starts from: the file's name in messages
+// and the log, and the M:, O: and R: fields given outside tunes.
+struct FileDefaults {
+  std::string basename;  // the file's name in messages and the log
+  std::string meter;     // M: outside tunes; "C" at each file's start
+  std::string origin;    // O: outside tunes; empty at each file's start
+  std::string rhythm;    // R: outside tunes; empty at each file's start
+};
+
+// What the run lends to the reading of one header.
+struct HeaderSetup {
+  AbcInput& input;
+  const Settings& settings;
+  OutputKind kind;
+  TexWriter* tex;                 // takes the banner and Z: texts; null for an index
+  TransposedText* transposed;     // the transposed copy; null without -t
+  Transposition& transposition;   // set here when it is asked for
+  bool ask_transposition;         // plain -t: asked for each tune
+  LogCounts& counts;              // counts the further titles
+  const FileDefaults& file;
+  int16_t x;                      // the tune's reference number
+  bool console_is_terminal;       // the progress line is shown at once
 };
 
 // The display form of a title: "Rose, The" becomes "The Rose" and
@@ -38,7 +52,8 @@ std::string article(const std::string& s);
 // "\c c" becomes "c", "R\&B" becomes "R&B".
 std::string detex(const std::string& s);
 
-// Reads the header of a selected tune whose X: line is in the run's
-// `xline`, up to and including its K: line, and fills the run's header and
-// record. Input errors throw InputError.
-void read_header(Run& run);
+// Reads the header of a selected tune whose X: line is in `xline`, up to
+// and including its K: line, which is left in `xline`; prints the progress
+// line, writes the banner, copies the lines to the transposed copy and
+// returns the header. Input errors throw InputError.
+TuneHeader read_header(std::string& xline, const HeaderSetup& setup);

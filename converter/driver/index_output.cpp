@@ -1,10 +1,8 @@
 #include "converter/driver/index_output.h"
 
+#include <vector>
+
 #include "common/error.h"
-#include "common/index_io.h"
-#include "common/int16.h"
-#include "converter/driver/run.h"
-#include "converter/music/meter.h"
 
 int16_t bars_wanted(const std::string& format) {
   for (size_t i = 0; i < format.size(); ++i) {
@@ -20,18 +18,26 @@ int16_t bars_wanted(const std::string& format) {
   return 0;
 }
 
-void write_index_records(Run& run) {
-  Record& entry = run.entry;
-  HeaderState& header = run.header;
-  std::vector<std::string>& title = header.title;
-  if (run.settings.mine && !entry.field('S').empty()) title.back() += entry.field('S');
-  if (header.titles > 1) {
-    run.selection.njoint = wrap16(run.selection.njoint + 1);
-    entry.field('J') = format(".%d", run.selection.njoint);
-  }
-  for (int ttl = 0; ttl < header.titles; ++ttl) {
-    entry.field('T') = title[static_cast<size_t>(ttl)];
-    if (entry.field('L').empty()) get_dnl(&entry, run.carried.meter);
-    run.index_writer->put(run.index.get(), entry);
+Record index_record(const TuneHeader& header, const std::optional<std::string>& body_length,
+                    const std::optional<std::string>& body_meter, const std::string& bars) {
+  Record record;
+  record.fields = header.fields;
+  if (body_length) record.field('L') = *body_length;
+  if (body_meter) record.field('M') = *body_meter;
+  record.bars = bars;
+  return record;
+}
+
+void write_index_records(const TuneHeader& header, Record record, int16_t joint, bool mine,
+                         MeterState& meter, RecordWriter& writer, std::FILE* out) {
+  std::vector<std::string> titles = header.titles;
+  if (mine && !record.field('S').empty()) titles.back() += record.field('S');
+  if (titles.size() > 1) record.field('J') = format(".%d", joint);
+  for (const std::string& title : titles) {
+    record.field('T') = title;
+    if (record.field('L').empty()) {
+      record.field('L') = default_length_text(record.field('M'), meter);
+    }
+    writer.put(out, record);
   }
 }

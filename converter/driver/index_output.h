@@ -2,15 +2,30 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
 
-class Run;
+#include "common/index_io.h"
+#include "common/record.h"
+#include "converter/music/meter.h"
+#include "converter/tune/header.h"
 
 // Which opening bars the index format asks for (0 to 4), from the flags after
 // its first unescaped '|'.
 int16_t bars_wanted(const std::string& format);
 
-// Writes one index record per title of the tune just read: the titles in
-// their index form, field J numbering multi-title tunes of one reference
-// number, field L derived from the meter when the header gave none.
-void write_index_records(Run& run);
+// The index record of a tune: the fields of its header, with the length and
+// meter that fields of its body set while its opening bars were captured
+// (none when none did), and its opening bars.
+Record index_record(const TuneHeader& header, const std::optional<std::string>& body_length,
+                    const std::optional<std::string>& body_meter, const std::string& bars);
+
+// Writes one index record per title of `header` to `out` through `writer`:
+// `record` as `index_record` made it, field T each title in turn (the last
+// one followed by the discography under the `mine` setting), field J ".N"
+// for a tune of several titles that is the `joint`-th of its number, field L
+// derived from the meter through `meter` (the carried time base) when
+// neither header nor body gave one.
+void write_index_records(const TuneHeader& header, Record record, int16_t joint, bool mine,
+                         MeterState& meter, RecordWriter& writer, std::FILE* out);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "common/error.h"
 #include "common/index_format.h"
@@ -20,19 +21,19 @@
 void Run::option_t(const char* arg) {
   if (index_kind()) g_error("option -t incompatible with -i");
   if (arg[2] != ':') {
-    options.transpose_mode = TransposeMode::kAskPerTune;
+    options_.transpose_mode = TransposeMode::kAskPerTune;
   } else {
     const char* p = arg + 3;
     if (*p == '^' || *p == '_') {
-      transposition = interval(p);
-    } else if (scan_int16(p, transposition.transpose) && *p == ':') {
+      transposition_ = interval(p);
+    } else if (scan_int16(p, transposition_.transpose) && *p == ':') {
       ++p;
-      scan_int16(p, transposition.offset);
+      scan_int16(p, transposition_.offset);
     }
-    check_transposition_range(transposition);
-    options.transpose_mode = TransposeMode::kFixed;
+    check_transposition_range(transposition_);
+    options_.transpose_mode = TransposeMode::kFixed;
   }
-  if (!transposed.open("transpose.abc")) g_error("cannot open file %s", "transpose.abc");
+  if (!transposed_.open("transpose.abc")) g_error("cannot open file %s", "transpose.abc");
 }
 
 // Parses the options; returns the index of the first selection argument.
@@ -43,115 +44,117 @@ int Run::parse_options(int argc, char** argv) {
     if (arg[0] != '-' || arg[1] == '\0') break;
     switch (arg[1]) {
       case 'k':
-        options.keep_going = true;
+        options_.keep_going = true;
         break;
       case 'l':
-        options.lenient = true;
+        options_.lenient = true;
         break;
       case 'i':
         if (copies_transposed()) {
           g_error("option -i incompatible with -t");
         }
-        options.kind = OutputKind::kIndex;
+        options_.kind = OutputKind::kIndex;
         break;
       case 'o':
         if (i + 1 >= argc || argv[i + 1][0] == '-') g_error("no output file");
-        options.output_name = argv[++i];
+        options_.output_name = argv[++i];
         break;
       case 't':
         option_t(arg);
         break;
       case 'x':
-        options.package = TexPackage::kMusiXTeX;
+        options_.package = TexPackage::kMusiXTeX;
         break;
       case 'y':
-        options.package = TexPackage::kOpusTeX;
+        options_.package = TexPackage::kOpusTeX;
         break;
       default:
         g_error("unrecognised option %s", arg);
     }
   }
-  options.command_line = i < argc;
+  options_.command_line = i < argc;
   return i;
 }
 
 void Run::open_output() {
   if (!index_kind()) {
-    tex = std::make_unique<TexWriter>(options.package, settings);
-    tex->open(options.output_name);
+    tex_ = std::make_unique<TexWriter>(options_.package, settings_);
+    tex_->open(options_.output_name);
     return;
   }
+  std::string format;
   get_index(format, "index.fmt");
-  index_writer.emplace(format);
-  nbars = bars_wanted(format);
-  std::string name = options.output_name.empty() ? "index" : options.output_name;
-  if (!index.open(name)) g_error("cannot open file %s", name.c_str());
+  index_writer_.emplace(format);
+  nbars_ = bars_wanted(format);
+  std::string name = options_.output_name.empty() ? "index" : options_.output_name;
+  if (!index_.open(name)) g_error("cannot open file %s", name.c_str());
 }
 
 void Run::copy_line() {
-  if (copies_transposed()) transposed.copy_line(xline);
+  if (copies_transposed()) transposed_.copy_line(xline_);
+}
+
+// Treats a line outside tunes that sets a file-level value or is a line of
+// TeX text. Returns false when the line is none of these.
+bool Run::file_level_line() {
+  const std::string& line = xline_;
+  std::string* value = nullptr;
+  if (line.starts_with("M:")) {
+    value = &file_.meter;
+  } else if (line.starts_with("O:")) {
+    value = &file_.origin;
+  } else if (line.starts_with("R:")) {
+    value = &file_.rhythm;
+  } else if (line.starts_with("F:")) {
+    copy_line();
+    file_.basename = strip_path(std::string_view(line).substr(2));
+    return true;
+  } else if (line.starts_with("\\")) {
+    copy_line();
+    std::string tail;
+    strip(xline_, tail);
+    if (tex_) draw_text(*tex_, nullptr, xline_);
+    return true;
+  } else {
+    return false;
+  }
+  copy_line();
+  *value = stripcpy(std::string_view(line).substr(2));
+  return true;
 }
 
 // Treats one line of the file by the first rule that fits.
 // Returns false when the file is abandoned.
 bool Run::file_line() {
-  std::string& line = xline;
-  if (!in_tune) {
-    if (line.starts_with("M:")) {
-      copy_line();
-      dflt_meter = stripcpy(std::string_view(line).substr(2));
-      return true;
-    }
-    if (line.starts_with("F:")) {
-      copy_line();
-      basename = strip_path(std::string_view(line).substr(2));
-      return true;
-    }
-    if (line.starts_with("O:")) {
-      copy_line();
-      dflt_origin = stripcpy(std::string_view(line).substr(2));
-      return true;
-    }
-    if (line.starts_with("R:")) {
-      copy_line();
-      dflt_rhythm = stripcpy(std::string_view(line).substr(2));
-      return true;
-    }
-    if (line.starts_with("\\")) {
-      copy_line();
-      std::string tail;
-      strip(line, tail);
-      if (tex) draw_text(*tex, nullptr, line);
-      return true;
-    }
-  }
+  const std::string& line = xline_;
+  if (!in_tune_ && file_level_line()) return true;
   if (is_comment(line)) {
-    if (!in_tune) copy_line();
+    if (!in_tune_) copy_line();
     return true;
   }
   if (line[0] == '\n') {
-    if (copies_transposed() && transposed.nblanks == 0) {
+    if (copies_transposed() && transposed_.nblanks == 0) {
       copy_line();
-      transposed.nblanks = 1;
+      transposed_.nblanks = 1;
     }
-    in_tune = false;
+    in_tune_ = false;
     return true;
   }
   if (!line.starts_with("X:")) return true;
 
-  in_tune = true;
-  switch (selection.test(line.c_str() + 2)) {
+  in_tune_ = true;
+  switch (selection_.test(line.c_str() + 2)) {
     case SelectionState::MALFORMED:
       std::printf("error in input format\n");
-      std::printf("abandoning file \"%s\"\n", file_name.c_str());
-      ++failed_selections;
-      input.close();
+      std::printf("abandoning file \"%s\"\n", file_name_.c_str());
+      ++failed_selections_;
+      input_.close();
       return false;
     case SelectionState::SKIPPED:
       return true;
     case SelectionState::SELECTED:
-      ++selected_tunes;
-      if (options.keep_going) {
+      ++selected_tunes_;
+      if (options_.keep_going) {
         process_tune_or_leave_out();
       } else {
         convert_tune();
@@ -161,43 +164,40 @@ bool Run::file_line() {
   return true;
 }
 
-// Gets the next selection into `selection_text`; false ends the run.
+// Gets the next selection into `selection_text_`; false ends the run.
 bool Run::next_selection(int argc, char** argv, int& next_arg, bool& stdin_taken) {
-  if (options.command_line) {
+  if (options_.command_line) {
     if (std::strcmp(argv[argc - 1], "-") == 0) {
-      if (options.transpose_mode == TransposeMode::kAskPerTune) {
+      if (options_.transpose_mode == TransposeMode::kAskPerTune) {
         g_error("cannot transpose without parameters");
       }
       if (stdin_taken) return false;
       stdin_taken = true;
-      selection_text = "stdin";
+      selection_text_ = "stdin";
       return true;
     }
     if (next_arg >= argc) return false;
-    selection_text = argv[next_arg++];
+    selection_text_ = argv[next_arg++];
     return true;
   }
   std::printf("\nselect tunes: ");
   std::fflush(stdout);
-  if (!read_console_line(selection_text)) return false;
+  if (!read_console_line(selection_text_)) return false;
   std::printf("\n");
   return true;
 }
 
 // Reads the opened file of the current selection line by line.
 void Run::read_file() {
-  std::printf("\nselection: %s\n", file_name.c_str());
-  basename = strip_path(file_name);
-  transposed.nblanks = 0;
-  dflt_meter = "C";
-  dflt_origin.clear();
-  dflt_rhythm.clear();
-  in_tune = false;
+  std::printf("\nselection: %s\n", file_name_.c_str());
+  file_ = FileDefaults{strip_path(file_name_), "C", "", ""};
+  transposed_.nblanks = 0;
+  in_tune_ = false;
   for (;;) {
     if (treat_again_) {
       treat_again_ = false;
-      xline = input.last_line();
-    } else if (!input.next_line(xline)) {
+      xline_ = input_.last_line();
+    } else if (!input_.next_line(xline_)) {
       break;
     }
     if (!file_line()) break;
@@ -209,130 +209,153 @@ void Run::execute(int argc, char** argv) {
   try {
     execute_selections(argc, argv);
   } catch (const InputError& e) {
-    throw positioned(e, input.position());
+    throw positioned(e, input_.position());
   }
 }
 
+// Opens the file that the selection `text` names and converts what it
+// selects; a file that cannot be opened or read is counted as failed.
+// Returns false when the file could not be opened.
+bool Run::select_file(const std::string& text) {
+  size_t colon = text.find(':');
+  file_name_ = text.substr(0, colon);
+  selection_.start_file(colon == std::string::npos ? "-" : text.substr(colon + 1));
+  if (!input_.open(file_name_)) {
+    ++failed_selections_;
+    return false;
+  }
+  read_file();
+  if (input_.read_failed()) {
+    std::printf("file \"%s\" cannot be read\n", file_name_.c_str());
+    ++failed_selections_;
+  }
+  return true;
+}
+
 void Run::execute_selections(int argc, char** argv) {
-  console_is_terminal = isatty(fileno(stdout)) != 0;
-  settings = read_settings("settings");
-  if (!log.open("morvalen.log")) g_error("cannot open file %s", "morvalen.log");
+  console_is_terminal_ = isatty(fileno(stdout)) != 0;
+  settings_ = read_settings("settings");
+  if (!log_.open("morvalen.log")) g_error("cannot open file %s", "morvalen.log");
   int next_arg = parse_options(argc, argv);
-  if (options.lenient) settings.lenient = true;
+  if (options_.lenient) settings_.lenient = true;
   open_output();
 
   bool stdin_taken = false;
   for (;;) {
-    fold_counters(counts);
+    fold_counters(counts_);
     if (!next_selection(argc, argv, next_arg, stdin_taken)) break;
-    const std::string& text = selection_text;
+    const std::string& text = selection_text_;
     if (text == "q" || text == "quit") break;
     if (text.starts_with("\\")) {
       // A line of TeX text; an index run has no TeX output to take it.
-      if (tex) draw_text(*tex, nullptr, text);
+      if (tex_) draw_text(*tex_, nullptr, text);
       continue;
     }
-    size_t colon = text.find(':');
-    file_name = text.substr(0, colon);
-    if (file_name.empty()) break;
-    selection.start_file(colon == std::string::npos ? "-" : text.substr(colon + 1));
-    if (!input.open(file_name)) {
-      ++failed_selections;
-      continue;
-    }
-
-    read_file();
-    if (input.read_failed()) {
-      std::printf("file \"%s\" cannot be read\n", file_name.c_str());
-      ++failed_selections;
-    }
-    if (file_name == "stdin") {
-      fold_counters(counts);
+    if (text.substr(0, text.find(':')).empty()) break;
+    if (!select_file(text)) continue;
+    if (file_name_ == "stdin") {
+      fold_counters(counts_);
       break;
     }
-    input.close();
-    std::printf("end of file \"%s\"\n", file_name.c_str());
-    write_file_log_line(log, basename, counts);
+    input_.close();
+    std::printf("end of file \"%s\"\n", file_name_.c_str());
+    write_file_log_line(log_, file_.basename, counts_);
   }
+  report_end();
+}
 
+// The run's end: the summary of -k, the TeX ending and the log's total.
+void Run::report_end() {
   std::printf("\n");
-  if (options.keep_going) {
-    int converted = selected_tunes - failed_tunes;
-    std::printf("converted %d of %d %s; %d with errors\n", converted, selected_tunes,
-                selected_tunes == 1 ? "tune" : "tunes", failed_tunes);
+  if (options_.keep_going) {
+    int converted = selected_tunes_ - failed_tunes_;
+    std::printf("converted %d of %d %s; %d with errors\n", converted, selected_tunes_,
+                selected_tunes_ == 1 ? "tune" : "tunes", failed_tunes_);
   }
-  if (tex) tex->close();
-  write_total_log_line(log, counts);
+  if (tex_) tex_->close();
+  write_total_log_line(log_, counts_);
 }
 
 // Under -k: processes the selected tune so that, when it ends with an
 // error, nothing of it remains in any output or in what carries to the
 // next tune, and the run goes on as if it had not been selected.
 void Run::process_tune_or_leave_out() {
-  const TexState tex_before = tex ? static_cast<const TexState&>(*tex) : TexState();
-  const CarriedMusic carried_before = carried;
-  const LogCounts counts_before = counts;
-  const int16_t nblanks_before = transposed.nblanks;
-  const size_t lines_before = input.lines_read();
-  if (tex) tex->sink().mark();
-  transposed.sink().mark();
+  const CarriedMusic carried_before = carried_;
+  const LogCounts counts_before = counts_;
+  const int16_t nblanks_before = transposed_.nblanks;
+  const size_t lines_before = input_.lines_read();
+  if (tex_) tex_->mark();
+  transposed_.sink().mark();
   std::string message;
   try {
     convert_tune();
   } catch (const InputError& e) {
-    message = input_error_text(input.position(), e.message());
+    message = input_error_text(input_.position(), e.message());
   } catch (const FatalError& e) {
     message = e.text();
   }
   if (message.empty()) {
-    if (tex) tex->sink().keep();
-    transposed.sink().keep();
+    if (tex_) tex_->keep();
+    transposed_.sink().keep();
     return;
   }
-  if (tex) {
-    tex->sink().withdraw();
-    static_cast<TexState&>(*tex) = tex_before;
-  }
-  transposed.sink().withdraw();
-  carried = carried_before;
-  counts = counts_before;
-  transposed.nblanks = nblanks_before;
+  if (tex_) tex_->withdraw();
+  transposed_.sink().withdraw();
+  carried_ = carried_before;
+  counts_ = counts_before;
+  transposed_.nblanks = nblanks_before;
   // The lines after the X: line belong to a tune not selected; the one the
   // tune ended on is the file's next line to treat.
-  in_tune = true;
-  treat_again_ = input.lines_read() != lines_before;
+  in_tune_ = true;
+  treat_again_ = input_.lines_read() != lines_before;
   leave_out(message);
 }
 
 // Reports the error of a tune left out, as a fatal error would be.
 void Run::leave_out(const std::string& message) {
-  ++failed_tunes;
+  ++failed_tunes_;
   std::fflush(stdout);
   std::fputs(message.c_str(), stderr);
 }
 
-// Counts the selected tune whose X: line is in `xline` and converts it; its
+// Counts the selected tune whose X: line is in `xline_` and converts it; its
 // tune ends with it.
 void Run::convert_tune() {
-  count_tune(counts);
+  count_tune(counts_);
   process_tune();
-  in_tune = false;
+  in_tune_ = false;
 }
 
-// Reads the header and body of a selected tune whose X: line is in `xline`
+// Reads the header and body of a selected tune whose X: line is in `xline_`
 // and hands the tune to its output.
 void Run::process_tune() {
-  read_header(*this);
-  TransposedText* copy = copies_transposed() ? &transposed : nullptr;
-  TuneReader reader(ReaderSetup{tune, input, settings, carried, transposition, copy,
-                                options.kind, nbars});
-  read_tune(reader, &entry, header.key_comment);
-  if (tex) {
-    tune2tex(*tex, header.title, header.titles, entry, tune);
-  } else if (nbars != 0) {
-    entry.bars = opening_bars(reader);
-  }
-  if (index_kind()) write_index_records(*this);
+  TransposedText* copy = copies_transposed() ? &transposed_ : nullptr;
+  const HeaderSetup header_setup{input_,
+                                 settings_,
+                                 options_.kind,
+                                 tex_.get(),
+                                 copy,
+                                 transposition_,
+                                 options_.transpose_mode == TransposeMode::kAskPerTune,
+                                 counts_,
+                                 file_,
+                                 selection_.x,
+                                 console_is_terminal_};
+  const TuneHeader header = read_header(xline_, header_setup);
+  TuneReader reader(ReaderSetup{tune_, header, input_, settings_, carried_, transposition_,
+                                copy, options_.kind, nbars_});
+  read_tune(reader);
+  if (tex_) tune2tex(*tex_, header, tune_);
+  if (index_kind()) write_index(header, reader);
+}
+
+// Writes the index records of the tune just read.
+void Run::write_index(const TuneHeader& header, const TuneReader& reader) {
+  const std::string bars = nbars_ != 0 ? opening_bars(reader) : std::string();
+  Record record = index_record(header, reader.index_length, reader.index_meter, bars);
+  const int16_t joint = header.titles.size() > 1 ? selection_.next_joint() : 0;
+  write_index_records(header, std::move(record), joint, settings_.mine, carried_.meter,
+                      *index_writer_, index_.get());
 }
 
 namespace {
@@ -392,17 +415,17 @@ RunOutcome run_converter(int argc, char** argv) {
   if (!run.close_outputs() && outcome.status == 0) {
     outcome = RunOutcome{1, "ERROR: cannot write an output file\n"};
   }
-  outcome.failures = run.failed_tunes + run.failed_selections;
+  outcome.failures = run.failures();
   if (outcome.failures > 0) outcome.status = 1;
   return outcome;
 }
 
 bool Run::close_outputs() {
   bool ok = true;
-  if (tex) ok = tex->close_quietly() && ok;
-  ok = index.close() && ok;
-  ok = log.close() && ok;
-  ok = transposed.close() && ok;
+  if (tex_) ok = tex_->close_quietly() && ok;
+  ok = index_.close() && ok;
+  ok = log_.close() && ok;
+  ok = transposed_.close() && ok;
   std::fflush(stdout);
   return ok;
 }

@@ -15,8 +15,8 @@
 
 #include "common/index_io.h"
 #include "common/output_file.h"
-#include "common/record.h"
 #include "converter/driver/header.h"
+#include "converter/tune/header.h"
 #include "converter/driver/log.h"
 #include "converter/driver/selection.h"
 #include "converter/music/transpose.h"
@@ -59,65 +59,67 @@ class Run {
   // them could not be written in full.
   bool close_outputs();
 
-  bool index_kind() const { return options.kind == OutputKind::kIndex; }
-  // Whether the run writes the transposed copy (any form of -t).
-  bool copies_transposed() const {
-    return options.transpose_mode != TransposeMode::kNone;
-  }
-
-  Settings settings;
-  Options options;
-  bool console_is_terminal = false;  // the standard output is a terminal
-  Transposition transposition;       // in force for the current tune
-  CarriedMusic carried;              // the key and time base one tune leaves the next
-  AbcInput input;                    // the current selection's file
-  std::unique_ptr<TexWriter> tex;    // the TeX output, unless -i
-  OutputFile index;                  // the index output (-i)
-  TransposedText transposed;         // "transpose.abc" (-t)
-  OutputFile log;                    // "morvalen.log"
-  LogCounts counts;
-
-  // What the run reports at its end.
-  int selected_tunes = 0;     // tunes selected for converting
-  int failed_tunes = 0;       // of them, tunes left out for an error (-k)
-  int failed_selections = 0;  // selections whose file could not be read or
-                              // whose ranges were abandoned
-
-  // The index format (-i), the writer of its records once it is read, and
-  // the opening bars it asks for (0 to 4).
-  std::string format;
-  std::optional<RecordWriter> index_writer;
-  int16_t nbars = 0;
-
-  // Per selection and file.
-  std::string selection_text;  // the current selection as given
-  std::string file_name;       // the current input file's name, as opened
-  std::string basename;        // the file's name in messages and the log
-  std::string dflt_meter;      // M: outside tunes; "C" at each file's start
-  std::string dflt_origin;     // O: outside tunes; empty at each file's start
-  std::string dflt_rhythm;     // R: outside tunes; empty at each file's start
-  bool in_tune = false;        // from an X: line to the end of its tune
-  std::string xline;           // the current input line
-  SelectionState selection;    // ranges and tune numbers
-
-  // Per tune.
-  Tune tune;           // the tune read, its storage kept from tune to tune
-  Record entry;        // the record, refilled for each selected tune
-  HeaderState header;  // the header's texts
+  // The failures reported as they came: selections whose file could not be
+  // read or whose ranges were abandoned, and tunes left out under -k.
+  int failures() const { return failed_tunes_ + failed_selections_; }
 
  private:
+  bool index_kind() const { return options_.kind == OutputKind::kIndex; }
+  // Whether the run writes the transposed copy (any form of -t).
+  bool copies_transposed() const {
+    return options_.transpose_mode != TransposeMode::kNone;
+  }
+
   void execute_selections(int argc, char** argv);
   int parse_options(int argc, char** argv);
   void option_t(const char* arg);
   void open_output();
   bool next_selection(int argc, char** argv, int& next_arg, bool& stdin_taken);
+  bool select_file(const std::string& text);
   void read_file();
   bool file_line();
+  bool file_level_line();
   void copy_line();
   void convert_tune();
   void process_tune();
+  void write_index(const TuneHeader& header, const TuneReader& reader);
   void process_tune_or_leave_out();
   void leave_out(const std::string& message);
+  void report_end();
+
+  Settings settings_;
+  Options options_;
+  bool console_is_terminal_ = false;  // the standard output is a terminal
+  Transposition transposition_;       // in force for the current tune
+  CarriedMusic carried_;              // the key and time base one tune leaves the next
+  AbcInput input_;                    // the current selection's file
+  std::unique_ptr<TexWriter> tex_;    // the TeX output, unless -i
+  OutputFile index_;                  // the index output (-i)
+  TransposedText transposed_;         // "transpose.abc" (-t)
+  OutputFile log_;                    // "morvalen.log"
+  LogCounts counts_;
+
+  // What the run reports at its end.
+  int selected_tunes_ = 0;     // tunes selected for converting
+  int failed_tunes_ = 0;       // of them, tunes left out for an error (-k)
+  int failed_selections_ = 0;  // selections whose file could not be read or
+                               // whose ranges were abandoned
+
+  // The writer of index records in the format's layout (-i), and the
+  // opening bars the format asks for (0 to 4).
+  std::optional<RecordWriter> index_writer_;
+  int16_t nbars_ = 0;
+
+  // Per selection and file.
+  std::string selection_text_;  // the current selection as given
+  std::string file_name_;       // the current input file's name, as opened
+  FileDefaults file_;           // the file's name in messages and its defaults
+  bool in_tune_ = false;        // from an X: line to the end of its tune
+  std::string xline_;           // the current input line
+  SelectionState selection_;    // ranges and tune numbers
+
+  // Per tune: the tune read, its storage kept from tune to tune.
+  Tune tune_;
 
   // The line to treat again after a tune left out: the line it ended on
   // belongs to the file's lines, as if the tune had not been selected.

@@ -67,6 +67,11 @@ void SelectionState::start_file(const std::string& text) {
   ranges = text;
 }
 
+int16_t SelectionState::next_joint() {
+  njoint = wrap16(njoint + 1);
+  return njoint;
+}
+
 SelectionState::Verdict SelectionState::test(const char* number) {
   prev_x = x;
   x = read_int16(number, 0);

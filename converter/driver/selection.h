@@ -35,6 +35,10 @@ struct SelectionState {
   // Starts a file whose selection has the ranges text `text`.
   void start_file(const std::string& text);
 
+  // Counts one more tune of several titles among the tunes of the current
+  // number and returns its place among them (1 for the first).
+  int16_t next_joint();
+
   enum Verdict { SKIPPED, SELECTED, MALFORMED };
   // The selection test for a tune whose X: line has `number` after "X:".
   Verdict test(const char* number);

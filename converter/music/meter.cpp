@@ -74,11 +74,11 @@ void set_dnl(const std::string& dnl_str, MeterState& m) {
   m.dnl = 4;
 }
 
-void get_dnl(Record* entry, MeterState& m) {
-  Field meter;
-  meter.string = "M:" + entry->field('M');
-  set_base(&meter, m);
+std::string default_length_text(const std::string& meter, MeterState& m) {
+  Field field;
+  field.string = "M:" + meter;
+  set_base(&field, m);
   char text[16];
   std::snprintf(text, sizeof text, "1/%d", 32 / m.dnl);
-  entry->field('L') = text;
+  return text;
 }

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <string>
 
-#include "common/record.h"
 #include "converter/tune/symbol.h"
 
 // The time base of the tune being read. The values carry over from field
@@ -34,6 +33,6 @@ void set_base(Field* meter, MeterState& m);
 // "default note length not recognised\n" and sets `m.dnl` to 4.
 void set_dnl(const std::string& dnl_str, MeterState& m);
 
-// Derives the default note length from the record's M field, through
-// `set_base` on `m`, and writes it into the record's L field as "1/%d".
-void get_dnl(Record* entry, MeterState& m);
+// The default note length that the meter text `meter` (without "M:")
+// implies, as "1/%d"; derived through `set_base` on `m`, which it changes.
+std::string default_length_text(const std::string& meter, MeterState& m);

@@ -6,6 +6,7 @@ namespace {
 
 ReaderSetup setup_for(const TuneReader& first, Tune& tune, CarriedMusic& carried) {
   return ReaderSetup{tune,
+                     first.header,
                      first.input,
                      first.settings,
                      carried,

@@ -330,20 +330,21 @@ int scan_element(TuneReader& r, const char* p, const char* line_start) {
 }
 
 // Sets up the tune: symbol 0, key, meter, tempo.
-void start_tune(TuneReader& r, Record* entry, const std::string& key_comment) {
+void start_tune(TuneReader& r) {
+  const TuneHeader& header = r.header;
   new_symbol(r, BAR);
   r.bars.bar_start = &r.current()->u.bar;
   r.key.staves = Staves{0, 0};
 
   Tune& t = r.tune;
-  t.key_field.string = "K:" + entry->field('K');
+  t.key_field.string = "K:" + header.field('K');
   sharps_flats(&t.key_field, r.key, r.transposition, r.trans_out());
-  r.write_trans(key_comment);
-  t.meter_field.string = "M:" + entry->field('M');
+  r.write_trans(header.key_comment);
+  t.meter_field.string = "M:" + header.field('M');
   set_base(&t.meter_field, r.meter);
-  if (!entry->field('L').empty()) set_dnl(entry->field('L'), r.meter);
-  if (!entry->field('Q').empty()) {
-    t.tempo_field.string = "Q:" + entry->field('Q');
+  if (!header.field('L').empty()) set_dnl(header.field('L'), r.meter);
+  if (!header.field('Q').empty()) {
+    t.tempo_field.string = "Q:" + header.field('Q');
     t.tempo_field.info1 = r.meter.dnl;
   }
 }
@@ -361,13 +362,13 @@ void finish_tune(TuneReader& r) {
 }
 
 // A field line or a backslash line of the body.
-void read_field_line(TuneReader& r, std::string& line, Record* entry) {
+void read_field_line(TuneReader& r, std::string& line) {
   r.syntax.token_ptr = line.c_str();
   r.syntax.token_length = static_cast<int>(line.size());
   process_field(r, line);
   if (r.nbars != 0 && line.size() >= 2 && line[1] == ':') {
-    if (line[0] == 'L') entry->field('L') = line.substr(2);
-    if (line[0] == 'M') entry->field('M') = line.substr(2);
+    if (line[0] == 'L') r.index_length = line.substr(2);
+    if (line[0] == 'M') r.index_meter = line.substr(2);
   }
 }
 
@@ -402,7 +403,7 @@ bool lenient_skips(TuneReader& r, std::string& line) {
     voice.bars.fbar_total = frac{0, 1};
     voice.bars.bar_no = 0;
     if (line[0] == '\\' || is_field(line)) {
-      read_field_line(voice, line, nullptr);
+      read_field_line(voice, line);
     } else {
       scan_music_line(voice, line);
     }
@@ -433,8 +434,8 @@ void scan_music_line(TuneReader& r, const std::string& line) {
   }
 }
 
-void read_tune(TuneReader& r, Record* entry, const std::string& key_comment) {
-  start_tune(r, entry, key_comment);
+void read_tune(TuneReader& r) {
+  start_tune(r);
   std::string line;
   while (r.input.next_line(line)) {
     r.bars.fbar_total = frac{0, 1};
@@ -449,7 +450,7 @@ void read_tune(TuneReader& r, Record* entry, const std::string& key_comment) {
     if (r.kind == OutputKind::kIndex && r.nbars == 0) continue;
     if (r.settings.lenient && lenient_skips(r, line)) continue;
     if (line[0] == '\\' || is_field(line)) {
-      read_field_line(r, line, entry);
+      read_field_line(r, line);
       continue;
     }
     scan_music_line(r, line);

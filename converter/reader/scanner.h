@@ -8,16 +8,14 @@
 
 #include <string>
 
-#include "common/record.h"
 #include "converter/reader/tune_reader.h"
 
 // Reads the body of the tune from the reader's input, up to and including
 // the blank line that ends it (or the end of the input), into `r.tune`,
-// and counts the beam groups. `entry` holds the tune's header fields (K, M,
-// L and Q are read here; while the opening bars are captured, body L: and
-// M: fields rewrite L and M); `key_comment` is what was stripped off the K:
-// line. Input errors throw InputError.
-void read_tune(TuneReader& r, Record* entry, const std::string& key_comment);
+// and counts the beam groups. The key, meter, length and tempo start from
+// the reader's header; body L: and M: fields met while the opening bars are
+// captured are kept for the index record. Input errors throw InputError.
+void read_tune(TuneReader& r);
 
 // The opening bars of the tune just read, assembled for the reader's
 // opening-bars mode from the captured bars 0, 1 and 2.

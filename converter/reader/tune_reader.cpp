@@ -4,6 +4,7 @@
 
 TuneReader::TuneReader(const ReaderSetup& setup)
     : tune(setup.tune),
+      header(setup.header),
       input(setup.input),
       settings(setup.settings),
       key(setup.carried.key),

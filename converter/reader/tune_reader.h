@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "converter/music/key.h"
@@ -19,6 +20,7 @@
 #include "converter/reader/chords_slurs.h"
 #include "converter/reader/input.h"
 #include "converter/reader/syntax.h"
+#include "converter/tune/header.h"
 #include "converter/tune/settings.h"
 #include "converter/tune/tune.h"
 
@@ -35,6 +37,7 @@ struct CarriedMusic {
 // What the run lends to the reading of a tune.
 struct ReaderSetup {
   Tune& tune;  // where the tune is read into; emptied first, its storage kept
+  const TuneHeader& header;  // the tune's header: its key, meter, length and tempo
   AbcInput& input;
   const Settings& settings;
   CarriedMusic& carried;
@@ -54,6 +57,7 @@ struct TuneReader {
 
   // Lent by the run.
   Tune& tune;  // what is read (lent, so that its storage serves tune after tune)
+  const TuneHeader& header;
   AbcInput& input;
   const Settings& settings;
   KeyState& key;
@@ -83,6 +87,10 @@ struct TuneReader {
   // Lenient, transposed: the lines of the other voices are read for their
   // transposed copy only, into a tune of their own.
   std::unique_ptr<OtherVoices> other_voices;
+  // Body L: and M: fields met while the opening bars are captured: the
+  // index record's length and meter.
+  std::optional<std::string> index_length;
+  std::optional<std::string> index_meter;
   int16_t toctave = 0;  // steps the pending note is written above its stored pitch:
                         // 7 on a bass stave, else 0; cleared with `tnote`
 

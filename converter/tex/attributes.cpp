@@ -105,7 +105,7 @@ void put_chord_char(TexWriter& w, const ChordText& c, size_t i, bool& math) {
 // The guitar chord, its root letter with a sharp or flat spelt as a macro.
 void draw_gchord(TexWriter& w, const Note& note, int beam) {
   w.put("\\zcharnote ");
-  if (w.settings.gchords_above) {
+  if (w.settings().gchords_above) {
     w.put(note.pitch == REST ? 'q' : q_plus(note.pitch, beam));
   } else {
     w.put(note.pitch == REST ? 'L' : L_minus(note.pitch, beam));
@@ -189,12 +189,12 @@ void draw_slur(TexWriter& w, const Note& note, char type, char ud, int change) {
     p += ud == 'u' ? 2 : -2;
   }
   // An end with nothing open ends nothing: slur numbers never go below 0.
-  if (change < 0 && w.slur_level <= 0) return;
+  if (change < 0 && w.state.slur_level <= 0) return;
   if (change > 0) {
-    w.write("\\i", word, ud, w.slur_level, '{', letter_at(p), '}');
+    w.write("\\i", word, ud, w.state.slur_level, '{', letter_at(p), '}');
   } else {
-    w.write("\\t", word, wrap16(w.slur_level - 1));
+    w.write("\\t", word, wrap16(w.state.slur_level - 1));
     if (type == SLUR_MARK) w.write('{', letter_at(p), '}');
   }
-  w.slur_level = wrap16(w.slur_level + change);
+  w.state.slur_level = wrap16(w.state.slur_level + change);
 }

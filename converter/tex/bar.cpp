@@ -10,8 +10,8 @@ namespace {
 
 // Raises the piece's bar count before a bar macro that prints it.
 int16_t count_bar(TexWriter& w) {
-  w.bar_no = wrap16(w.bar_no + 1);
-  return w.bar_no;
+  w.state.bar_no = wrap16(w.state.bar_no + 1);
+  return w.state.bar_no;
 }
 
 // The sign of the bar line before its bar macro; the volta macros have no
@@ -21,7 +21,7 @@ void draw_sign(TexWriter& w, const Symbol* s) {
   bool line_end = s->newline == END_OF_LINE;
   switch (s->u.bar.type) {
     case FIRST_ENDING:
-      if (!w.settings.old_repeats && !(musictex && line_end)) {
+      if (!w.settings().old_repeats && !(musictex && line_end)) {
         w.put(musictex ? "\\setprimavolta" : "\\setvolta1");
       }
       break;
@@ -44,7 +44,7 @@ void draw_sign(TexWriter& w, const Symbol* s) {
       w.put("\\setrightrepeat%\n");
       break;
     case SECOND_ENDING:
-      if (!w.settings.old_repeats && !(musictex && line_end)) {
+      if (!w.settings().old_repeats && !(musictex && line_end)) {
         w.put(musictex ? "\\setsecondavolta" : "\\setvolta2");
       }
       w.put("\\setrightrepeat%\n");
@@ -65,7 +65,7 @@ void draw_piece_end(TexWriter& w, const Symbol* s) {
     w.write("\\barre% no ", n, '\n');
     w.put("\\hfil\\zsuspmorceau%\n");
   }
-  w.in_tune = false;
+  w.state.in_tune = false;
 }
 
 // A bar line that ends a score line, with the meter and key changes that
@@ -74,9 +74,9 @@ void draw_line_end(TexWriter& w, const Symbol* s) {
   bool musictex = w.musictex();
   if (musictex && !s->justify) w.write("\\barre% no ", count_bar(w), '\n');
   scan_fields(w, s, false);
-  if (!musictex && w.change_signature) w.write("\\bar% bar no ", count_bar(w), '\n');
+  if (!musictex && w.state.change_signature) w.write("\\bar% bar no ", count_bar(w), '\n');
   scan_fields(w, s, true);
-  if (!musictex && w.change_signature) {
+  if (!musictex && w.state.change_signature) {
     w.put("\\changesignature\\zalaligne%\n");
   } else if (!musictex || s->justify) {
     w.write("\\alaligne% bar no ", count_bar(w), '\n');
@@ -91,7 +91,7 @@ void draw_line_end(TexWriter& w, const Symbol* s) {
 // A bar line inside a score line.
 void draw_inner_bar(TexWriter& w, const Symbol* s) {
   scan_fields(w, s, true);
-  if (w.change_context || w.change_signature) {
+  if (w.state.change_context || w.state.change_signature) {
     w.put("\\changecontext% bar");
   } else {
     w.put(!w.musictex() ? "\\bar%" : "\\barre%");
@@ -106,9 +106,9 @@ void draw_old_repeat(TexWriter& w, int repeat) {
 }
 
 void bar2tex(TexWriter& w, const Symbol* s) {
-  if (w.new_tune) open_tune(w);
-  if (w.in_notes) close_music(w);
-  w.in_bar = false;
+  if (w.state.new_tune) open_tune(w);
+  if (w.state.in_notes) close_music(w);
+  w.state.in_bar = false;
   draw_sign(w, s);
   if (s->newline == END_OF_PIECE) {
     draw_piece_end(w, s);
@@ -117,16 +117,16 @@ void bar2tex(TexWriter& w, const Symbol* s) {
   } else {
     draw_inner_bar(w, s);
   }
-  if (w.settings.old_repeats && s->u.bar.type == FIRST_ENDING) {
+  if (w.settings().old_repeats && s->u.bar.type == FIRST_ENDING) {
     open_music(w);
     draw_old_repeat(w, 1);
-  } else if (w.settings.old_repeats && s->u.bar.type == SECOND_ENDING) {
+  } else if (w.settings().old_repeats && s->u.bar.type == SECOND_ENDING) {
     open_music(w);
     draw_old_repeat(w, 2);
   }
-  std::fill(w.old_beam.begin(), w.old_beam.end(), 0);
-  w.stave = 0;
-  w.change_context = false;
-  w.change_signature = false;
-  w.in_bar = true;
+  std::fill(w.state.old_beam.begin(), w.state.old_beam.end(), 0);
+  w.state.stave = 0;
+  w.state.change_context = false;
+  w.state.change_signature = false;
+  w.state.in_bar = true;
 }

@@ -60,16 +60,16 @@ const Symbol* check_group(int n, const Symbol* first) {
 // Ends the piece or the score line when the group's last symbol says so.
 void end_line_or_piece(TexWriter& w, const Symbol* last) {
   if (last->newline == END_OF_PIECE) {
-    if (w.in_notes) close_music(w);
+    if (w.state.in_notes) close_music(w);
     if (!w.musictex()) {
       w.put("\\zstoppiece%\n");
     } else {
       if (last->justify == 0) w.put("\\hfil");
       w.put("\\zsuspmorceau%\n");
     }
-    w.in_tune = false;
+    w.state.in_tune = false;
   } else if (last->newline == END_OF_LINE) {
-    if (w.in_notes) close_music(w);
+    if (w.state.in_notes) close_music(w);
     scan_fields(w, last, true);
     if (w.musictex() && last->justify == 0) w.put("\\hfil");
     w.put("\\zalaligne%\n");
@@ -93,17 +93,17 @@ int16_t direction_value(TexWriter& w, int n, const Symbol* first, int beam) {
   int16_t d;
   if (is_grace(first)) {
     d = wrap16(beam);
-  } else if (w.hp != 0) {
+  } else if (w.state.hp != 0) {
     d = 1;
   } else {
-    int median = w.stave < w.staves.bass ? 12 : 22;
+    int median = w.state.stave < w.state.staves.bass ? 12 : 22;
     long long sum = beam;
     const Symbol* s = first;
     for (int j = 0; j < n; ++j, s = s->next) sum += s->u.note.pitch - median;
     d = wrap16(sum);
   }
-  if (d == 0) d = old_beam_at(w, w.stave);
-  set_old_beam(w, w.stave, d);
+  if (d == 0) d = old_beam_at(w, w.state.stave);
+  set_old_beam(w, w.state.stave, d);
   return d;
 }
 
@@ -307,7 +307,7 @@ void draw_tie(TexWriter& w, const Note& note, const char* str) {
   if (!w.musictex()) return;
   char side = 'u';
   int step = -1;
-  if (old_beam_at(w, w.stave) > 0) {
+  if (old_beam_at(w, w.state.stave) > 0) {
     side = 'l';
     step = 1;
   }
@@ -318,8 +318,8 @@ void draw_tie(TexWriter& w, const Note& note, const char* str) {
 void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
   const Symbol* last = check_group(n, first);
   const Note& head = first->u.note;
-  if (w.new_tune) open_tune(w);
-  if (!w.in_notes) {
+  if (w.state.new_tune) open_tune(w);
+  if (!w.state.in_notes) {
     if (head.type == GRACE_NOTE) {
       open_grace(w);
     } else {

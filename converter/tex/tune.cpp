@@ -15,8 +15,8 @@ namespace {
 
 // Whether `scan_fields` has written the field already.
 bool is_written(const TexWriter& w, const Field* f) {
-  return std::find(w.written_fields.begin(), w.written_fields.end(), f) !=
-         w.written_fields.end();
+  return std::find(w.state.written_fields.begin(), w.state.written_fields.end(), f) !=
+         w.state.written_fields.end();
 }
 
 // The text of a field after its letter and colon.
@@ -45,7 +45,7 @@ int symbol2tex(TexWriter& w, const Symbol* s) {
       if (note.pitch == NO_PITCH) {
         draw_usercmd(w, note.attributes);
       } else if (note.type == GRACE_NOTE) {
-        if (w.in_notes) close_music(w);
+        if (w.state.in_notes) close_music(w);
         beam2tex(w, k, s, -1);
       } else {
         beam2tex(w, k, s, 0);
@@ -71,44 +71,43 @@ int symbol2tex(TexWriter& w, const Symbol* s) {
 
 }  // namespace
 
-void tune2tex(TexWriter& w, const std::vector<std::string>& title, int titles,
-              const Record& entry, const Tune& tune) {
-  w.new_tune = true;
-  w.hp = 0;
+void tune2tex(TexWriter& w, const TuneHeader& header, const Tune& tune) {
+  w.state.new_tune = true;
+  w.state.hp = 0;
   // Slurs and ties a tune leaves open are not carried into the next: the
   // package numbers only a few at once.
-  w.slur_level = 0;
-  w.staves = tune.staves;
-  w.written_fields.clear();
+  w.state.slur_level = 0;
+  w.state.staves = tune.staves;
+  w.state.written_fields.clear();
+  const std::vector<std::string>& title = header.titles;
   const std::string empty;
   const std::string& main_title = title.empty() ? empty : title[0];
-  draw_text(w, "X", entry.field('X'));
+  draw_text(w, "X", header.field('X'));
   draw_text(w, "T", main_title);
-  draw_text(w, "S", entry.field('S'));
-  draw_text(w, "C", entry.field('C'));
-  draw_text(w, "A", entry.field('A'));
-  draw_text(w, "N", entry.field('N'));
-  int n_titles = std::min(titles, static_cast<int>(title.size()));
+  draw_text(w, "S", header.field('S'));
+  draw_text(w, "C", header.field('C'));
+  draw_text(w, "A", header.field('A'));
+  draw_text(w, "N", header.field('N'));
   std::string other_titles;
-  for (int i = 1; i < n_titles; ++i) {
+  for (size_t i = 1; i < title.size(); ++i) {
     if (i > 1) other_titles += "; ";
-    other_titles += title[static_cast<size_t>(i)];
+    other_titles += title[i];
   }
-  if (titles < 6) {
+  if (title.size() < 6) {
     draw_text(w, "Ta", other_titles);
     draw_text(w, "Tb", "");
   } else {
     draw_text(w, "Tb", "");
     draw_text(w, "Ta", other_titles);
   }
-  draw_text(w, "P", entry.field('P'));
+  draw_text(w, "P", header.field('P'));
   draw_header(w);
   key2tex(w, &tune.key_field);
   draw_staves(w);
   draw_meter_new(w, &tune.meter_field);
-  draw_size(w, entry.field('E'));
-  if (!entry.field('Q').empty()) draw_tempo(w, &tune.tempo_field);
-  w.in_bar = true;
+  draw_size(w, header.field('E'));
+  if (!header.field('Q').empty()) draw_tempo(w, &tune.tempo_field);
+  w.state.in_bar = true;
   body2tex(w, tune.symbols.size(), tune.symbols.first());
   end_tune(w);
 }
@@ -124,36 +123,36 @@ void body2tex(TexWriter& w, int count, const Symbol* symbols) {
 }
 
 void end_tune(TexWriter& w) {
-  w.old_beam.clear();
+  w.state.old_beam.clear();
   // A tune that ends on a rest or an old-style ending has its last notes
   // group still open; it is closed inside the piece.
-  if (w.in_notes) close_music(w);
-  if (w.in_tune) {
+  if (w.state.in_notes) close_music(w);
+  if (w.state.in_tune) {
     w.put(!w.musictex() ? "\\zstoppiece%\n" : "\\zsuspmorceau%\n");
-    w.in_tune = false;
+    w.state.in_tune = false;
   }
   w.put("}%\n");
-  if (w.hp == 1) w.put("\\endHp%\n");
+  if (w.state.hp == 1) w.put("\\endHp%\n");
   w.put("\n");
 }
 
 void key2tex(TexWriter& w, const Field* f) {
   w.print("\\generalsignature{%d}%%\n", f->info2 == 2 ? 0 : f->info1);
-  int n = w.staves.bass + w.staves.treble;
-  w.old_beam.assign(static_cast<size_t>(std::max(n, 0)), 0);
-  if (w.new_tune) {
+  int n = w.state.staves.bass + w.state.staves.treble;
+  w.state.old_beam.assign(static_cast<size_t>(std::max(n, 0)), 0);
+  if (w.state.new_tune) {
     if (f->info2 == 1) w.put("\\beginHp\n");
-    w.hp = f->info2;
-  } else if (w.in_bar) {
+    w.state.hp = f->info2;
+  } else if (w.state.in_bar) {
     w.put("\\changesignature%\n");
   } else {
-    w.change_signature = true;
+    w.state.change_signature = true;
   }
 }
 
 void draw_staves(TexWriter& w) {
-  int bass = w.staves.bass;
-  int treble = w.staves.treble;
+  int bass = w.state.staves.bass;
+  int treble = w.state.staves.treble;
   int n = bass + treble;
   if (n > 1) {
     if (!w.musictex()) {
@@ -185,9 +184,9 @@ void draw_staves(TexWriter& w) {
 }
 
 void draw_meter_new(TexWriter& w, const Field* meter) {
-  if (!w.in_notes) {
+  if (!w.state.in_notes) {
     w.put("\\generalmeter{");
-    if (!w.new_tune) w.change_context = true;
+    if (!w.state.new_tune) w.state.change_context = true;
   }
   if (meter->info1 == -4 && meter->info2 == 4) {
     w.put("\\meterC");
@@ -196,21 +195,21 @@ void draw_meter_new(TexWriter& w, const Field* meter) {
   } else {
     w.print("\\meterfrac{%d}{%d}", meter->info1, meter->info2);
   }
-  if (!w.in_notes) w.put("}");
+  if (!w.state.in_notes) w.put("}");
   w.put("%\n");
 }
 
 void draw_size(TexWriter& w, const std::string& size) {
   const char* text = skip_blanks(size.c_str());
   bool given = is_digit(*text);
-  double value = (w.settings.mine && !w.musictex()) ? 7.0 : 8.5;
+  double value = (w.settings().mine && !w.musictex()) ? 7.0 : 8.5;
   if (given) {
     const char* end = text;
     while (*end != '\0') ++end;
     std::from_chars(text, end, value);
   }
-  if (w.musictex() && w.new_tune) w.put("\\normal");
-  if (w.musictex() || given || w.settings.mine) {
+  if (w.musictex() && w.state.new_tune) w.put("\\normal");
+  if (w.musictex() || given || w.settings().mine) {
     char number[32];
     std::snprintf(number, sizeof number, "%.1f", value);
     w.print("\\elemskip=%spt%%\n", number);
@@ -218,9 +217,9 @@ void draw_size(TexWriter& w, const std::string& size) {
 }
 
 void draw_tempo(TexWriter& w, const Field* tempo) {
-  int16_t old_tempo_length = w.tempo_length;
+  int16_t old_tempo_length = w.state.tempo_length;
   int16_t length = 1;
-  if (w.new_tune) open_tune(w);
+  if (w.state.new_tune) open_tune(w);
   const char* str =
       skip_blanks(tempo->string.size() > 2 ? tempo->string.c_str() + 2 : "");
   int ctr = 0;
@@ -230,36 +229,36 @@ void draw_tempo(TexWriter& w, const Field* tempo) {
       length = read_int16(str + 1);
       ctr = length > 9 ? 3 : 2;
     }
-    w.tempo_length = wrap16(tempo->info1 * length);
+    w.state.tempo_length = wrap16(tempo->info1 * length);
     if (str[ctr] != '=') g_error("in Q field");
     ++ctr;
   } else if (str[0] == '1' && str[1] == '/') {
     int16_t d = read_int16(str + 2);
     if (d == 0) g_error("in Q field");
-    w.tempo_length = wrap16(32 / d);
-    ctr = w.tempo_length <= 2 ? 4 : 3;
+    w.state.tempo_length = wrap16(32 / d);
+    ctr = w.state.tempo_length <= 2 ? 4 : 3;
     if (str[ctr] != '=') g_error("in Q field");
     ++ctr;
   } else {
-    w.tempo_length = tempo->info1;
+    w.state.tempo_length = tempo->info1;
   }
   if (str[ctr] == 'C') {
     ++ctr;
     if (is_digit(str[ctr])) length = read_int16(str + ctr);
     // The previous tempo converted to the new beat, as 16-bit numbers.
-    int16_t beats = wrap16(w.bpm * old_tempo_length);
+    int16_t beats = wrap16(w.state.bpm * old_tempo_length);
     int16_t beat = wrap16(tempo->info1 * length);
     if (beat == 0) g_error("in Q field");
-    w.bpm = wrap16(beats / beat);
+    w.state.bpm = wrap16(beats / beat);
   } else if (is_digit(str[ctr])) {
-    w.bpm = read_int16(str + ctr);
+    w.state.bpm = read_int16(str + ctr);
   } else {
     g_error("in Q field");
   }
-  if (w.in_notes) close_music(w);
+  if (w.state.in_notes) close_music(w);
   w.put("\\notes\\Uptext{\\metron{\\");
-  if (w.tempo_length % 3 == 0) w.put("pt1\\");
-  w.print("%s}{%d}}\\enotes%%\n", note_head(abclog2(w.tempo_length), 'u').c_str(), w.bpm);
+  if (w.state.tempo_length % 3 == 0) w.put("pt1\\");
+  w.print("%s}{%d}}\\enotes%%\n", note_head(abclog2(w.state.tempo_length), 'u').c_str(), w.state.bpm);
 }
 
 void fields2tex(TexWriter& w, const Field* f) {
@@ -287,7 +286,7 @@ void fields2tex(TexWriter& w, const Field* f) {
       return;
     case 'T':
     case 'W':
-      w.new_tune = true;
+      w.state.new_tune = true;
       w.print("\\%cline{%s}%%\n", letter, field_text(f->string).c_str());
       return;
     case '\\':
@@ -305,30 +304,30 @@ void scan_fields(TexWriter& w, const Symbol* s, bool keys) {
     if (text.empty() || is_written(w, f)) continue;
     if (text[0] == 'M') {
       draw_meter_new(w, f);
-      w.written_fields.push_back(f);
+      w.state.written_fields.push_back(f);
     } else if (text[0] == 'K') {
       if (keys) {
         key2tex(w, f);
-        w.written_fields.push_back(f);
+        w.state.written_fields.push_back(f);
       } else {
-        w.change_signature = true;
+        w.state.change_signature = true;
       }
     }
   }
 }
 
 void draw_part(TexWriter& w, const std::string& part) {
-  if (w.new_tune) open_tune(w);
+  if (w.state.new_tune) open_tune(w);
   w.print("\\Pline{%s}%%\n", part.c_str());
 }
 
 void draw_tex(TexWriter& w, const std::string& line) {
-  if (w.in_notes) close_music(w);
+  if (w.state.in_notes) close_music(w);
   w.print("%s%%\n", line.c_str());
 }
 
 void draw_usercmd(TexWriter& w, const std::string& s) {
-  if (w.new_tune) open_tune(w);
-  if (w.in_notes) close_music(w);
+  if (w.state.new_tune) open_tune(w);
+  if (w.state.in_notes) close_music(w);
   for (char c : s) w.print("\\user%c", c);
 }

@@ -11,17 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "common/record.h"
 #include "converter/tex/writer.h"
+#include "converter/tune/header.h"
 #include "converter/tune/symbol.h"
 #include "converter/tune/tune.h"
 
 // Writes the whole tune: header-text definitions, key, staves, meter,
 // spacing and tempo, then its symbols (the head, standing for the start of
-// the tune, is not written), and closes the tune. `titles` of `title` are
-// used; `entry` holds the header texts by letter.
-void tune2tex(TexWriter& w, const std::vector<std::string>& title, int titles,
-              const Record& entry, const Tune& tune);
+// the tune, is not written), and closes the tune. The texts come from the
+// tune's `header`.
+void tune2tex(TexWriter& w, const TuneHeader& header, const Tune& tune);
 
 // Writes the body of a tune: the symbols after the head `symbols` up to
 // the `count`-th counting the head, each by its kind (note groups whole).

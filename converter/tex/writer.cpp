@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-TexWriter::TexWriter(TexPackage package_, const Settings& settings_)
-    : package(package_), settings(settings_) {}
+TexWriter::TexWriter(TexPackage package_, const Settings& settings_in)
+    : package(package_), settings_(settings_in) {}
 
 void TexWriter::put_int(int n) {
   if (n >= 0 && n <= 9) {
@@ -56,7 +56,7 @@ void TexWriter::open(const std::string& name) {
   print("\\def\\abcmusix{%c}\n", musictex() ? 'N' : 'Y');
   if (!musictex())
     print("\\def\\abcopus{%c}\n", package == TexPackage::kOpusTeX ? 'Y' : 'N');
-  if (settings.mine) print("\\input dscgrphy\n");
+  if (settings_.mine) print("\\input dscgrphy\n");
   print("\\input header\n%%\n");
   if (package == TexPackage::kMusiXTeX) print("\\startmuflex%%\n");
 }
@@ -68,13 +68,13 @@ void TexWriter::close() {
 }
 
 int16_t old_beam_at(const TexWriter& w, int k) {
-  if (k < 0 || static_cast<size_t>(k) >= w.old_beam.size()) return 0;
-  return w.old_beam[static_cast<size_t>(k)];
+  if (k < 0 || static_cast<size_t>(k) >= w.state.old_beam.size()) return 0;
+  return w.state.old_beam[static_cast<size_t>(k)];
 }
 
 void set_old_beam(TexWriter& w, int k, int16_t d) {
-  if (k < 0 || static_cast<size_t>(k) >= w.old_beam.size()) return;
-  w.old_beam[static_cast<size_t>(k)] = d;
+  if (k < 0 || static_cast<size_t>(k) >= w.state.old_beam.size()) return;
+  w.state.old_beam[static_cast<size_t>(k)] = d;
 }
 
 void draw_text(TexWriter& w, const char* type, const std::string& string) {
@@ -107,40 +107,40 @@ void draw_header(TexWriter& w) {
 
 void open_tune(TexWriter& w) {
   w.put(w.musictex() ? "\\debutmorceau%\n" : "\\startpiece%\n");
-  w.change_context = false;
-  w.change_signature = false;
-  w.bar_no = 0;
-  w.new_tune = false;
-  w.stave = 0;
-  w.in_tune = true;
+  w.state.change_context = false;
+  w.state.change_signature = false;
+  w.state.bar_no = 0;
+  w.state.new_tune = false;
+  w.state.stave = 0;
+  w.state.in_tune = true;
 }
 
 void open_music(TexWriter& w) {
   w.put("\\notes");
-  w.in_notes = true;
+  w.state.in_notes = true;
 }
 
 void close_music(TexWriter& w) {
   w.put("\\enotes%\n");
-  w.in_notes = false;
+  w.state.in_notes = false;
 }
 
 void open_grace(TexWriter& w) {
   w.put("\\grace");
-  w.in_notes = true;
+  w.state.in_notes = true;
 }
 
 void close_grace(TexWriter& w) {
   w.put("\\egrace%\n");
-  w.in_notes = false;
+  w.state.in_notes = false;
 }
 
 void next_stave(TexWriter& w) {
   w.put("&");
-  w.stave = static_cast<int16_t>(w.stave + 1);
+  w.state.stave = static_cast<int16_t>(w.state.stave + 1);
 }
 
 void close_open(TexWriter& w) {
   w.put("\\enotes\\notes");
-  w.stave = 0;
+  w.state.stave = 0;
 }

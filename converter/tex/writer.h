@@ -24,7 +24,7 @@ enum class TexPackage : int16_t { kMusicTeX = 0, kMusiXTeX = 1, kOpusTeX = 2 };
 
 // The typesetting state that carries from one written item to the next.
 // Each member says when it is reset; a copy of it is what a tune given up
-// must leave behind (see TexWriter::sink).
+// must leave behind (see TexWriter::mark).
 struct TexState {
   Staves staves{0, 1};    // the staves of the tune being written
   bool new_tune = false;  // next musical item starts a piece; cleared by open_tune
@@ -46,7 +46,7 @@ struct TexState {
   std::vector<const Field*> written_fields;
 };
 
-class TexWriter : public TexState {
+class TexWriter {
  public:
   // A writer for `package` under `settings`, which must outlive it. Until
   // `open` names a file, what it writes collects in `text()`.
@@ -80,13 +80,26 @@ class TexWriter : public TexState {
   }
   // What has not gone to a file: everything, while no file is open.
   std::string_view text() const { return sink_.text(); }
-  // The output, for marking a tune's part that may be withdrawn.
-  TextSink& sink() { return sink_; }
+  // Starts a part (a tune) that may be withdrawn: the output from here on
+  // and the typesetting state as it is now.
+  void mark() {
+    sink_.mark();
+    marked_state_ = state;
+  }
+  // Keeps the marked part.
+  void keep() { sink_.keep(); }
+  // Drops the output of the marked part and puts the state back as it was
+  // at the mark.
+  void withdraw() {
+    sink_.withdraw();
+    state = marked_state_;
+  }
 
   bool musictex() const { return package == TexPackage::kMusicTeX; }
+  const Settings& settings() const { return settings_; }
 
   const TexPackage package;
-  const Settings& settings;
+  TexState state;  // the typesetting state, read and changed by the writing functions
 
  private:
   void write_piece(std::string_view text) { put(text); }
@@ -95,8 +108,10 @@ class TexWriter : public TexState {
   void write_piece(int n) { put_int(n); }
   void write_piece(bool) = delete;  // neither a character nor a number
 
+  const Settings& settings_;
   TextSink sink_;
   std::string out_name_;
+  TexState marked_state_;  // the state at the mark
 };
 
 // The package's pitch letters: the letter of pitch p is pitch_letters[p].

@@ -83,17 +83,14 @@ TEST(SetDnl, LengthTable) {
   }
 }
 
-TEST(GetDnl, WritesTheLengthIntoFieldL) {
+TEST(DefaultLengthText, IsTheLengthTheMeterImplies) {
   struct Case {
     const char* meter;
     const char* length;
   } cases[] = {{"2/4", "1/16"}, {"C", "1/8"}, {"6/8", "1/8"}, {"3/4 s", "1/4"}};
   for (const Case& c : cases) {
-    Record r;
-    r.field('M') = c.meter;
     MeterState meter_state;
-    get_dnl(&r, meter_state);
-    EXPECT_EQ(r.field('L'), c.length) << c.meter;
+    EXPECT_EQ(default_length_text(c.meter, meter_state), c.length) << c.meter;
   }
 }
 

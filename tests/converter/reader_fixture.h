@@ -11,11 +11,12 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/error.h"
-#include "common/record.h"
+#include "converter/tune/header.h"
 #include "converter/music/key.h"
 #include "converter/music/meter.h"
 #include "converter/music/transpose.h"
@@ -43,6 +44,8 @@ struct ReadResult {
   std::string bars;              // the opening bars for the mode read with
   std::string rest;              // what the input held after the tune
   ChordSlurState chords;         // the reader's chord and tuplet state at the end
+  std::optional<std::string> index_length;  // body L: and M: met while capturing
+  std::optional<std::string> index_meter;
   int16_t env[N_ENVS] = {};      // the environments open at the end
 
   const Field& key_field() const { return tune->key_field; }
@@ -80,7 +83,8 @@ class ReaderTest : public testing::Test {
                        OutputKind kind = OutputKind::kTex, int nbars = 0,
                        const std::string& key_comment = "") {
     ReadResult r;
-    entry = Record();
+    entry = TuneHeader();
+    entry.key_comment = key_comment;
     entry.field('K') = header.K;
     entry.field('M') = header.M;
     entry.field('L') = header.L;
@@ -89,10 +93,10 @@ class ReaderTest : public testing::Test {
     input.open_text(body, "body");
     testing::internal::CaptureStdout();
     r.tune = std::make_shared<Tune>();
-    TuneReader reader(ReaderSetup{*r.tune, input, settings, carried, transposition,
+    TuneReader reader(ReaderSetup{*r.tune, entry, input, settings, carried, transposition,
                                   &transposed, kind, static_cast<int16_t>(nbars)});
     try {
-      read_tune(reader, &entry, key_comment);
+      read_tune(reader);
     } catch (const InputError& e) {
       r.error = input_error_text(input.position(), e.message());
     } catch (const FatalError& e) {
@@ -100,6 +104,8 @@ class ReaderTest : public testing::Test {
     }
     r.out = testing::internal::GetCapturedStdout();
     r.chords = reader.chords;
+    r.index_length = reader.index_length;
+    r.index_meter = reader.index_meter;
     std::copy(std::begin(reader.syntax.env), std::end(reader.syntax.env), r.env);
     if (r.error.empty()) {
       r.bars = opening_bars(reader);
@@ -132,7 +138,7 @@ class ReaderTest : public testing::Test {
   MeterState& meter_state = carried.meter;
   Transposition transposition;
   TransposedText transposed;  // collects the transposed copy
-  Record entry;               // the header fields of the tune read last
+  TuneHeader entry;           // the header of the tune read last
 };
 
 }  // namespace reader_test

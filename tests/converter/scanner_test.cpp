@@ -15,8 +15,8 @@ TEST_F(ScannerTest, IndexOutputTakesTheOpeningBarsAndStopsAtTheBlankLine) {
                      Header{.K = "G", .M = "C", .L = ""}, OutputKind::kIndex, 2);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.bars, "A B|c d|");
-  EXPECT_EQ(entry.field('L'), "1/4");
-  EXPECT_EQ(entry.field('M'), "2/4");
+  EXPECT_EQ(r.index_length, "1/4");
+  EXPECT_EQ(r.index_meter, "2/4");
   EXPECT_EQ(r.rest, "X:2\n");
 }
 

@@ -100,13 +100,13 @@ TEST(DrawAttributes, Marks) {
 TEST(DrawAttributes, SlursAndTiesUnderMusiXTeX) {
   TexOutput out(1);
   // A tie that ends where the next begins reuses its number.
-  out.w.slur_level = 1;
+  out.w.state.slur_level = 1;
   Note tied = note_at(20);
   tied.end = "t";
   tied.start = "t";
   draw_attributes(out.w, tied, 'u', 'l', 'd', -2);
   EXPECT_EQ(out.take(), "\\ttie0\\itied0{g}");
-  EXPECT_EQ(out.w.slur_level, 1);
+  EXPECT_EQ(out.w.state.slur_level, 1);
   // A staccato note moves the slur clear of its dot.
   Note dotted = note_at(20);
   dotted.attributes = ".";
@@ -117,13 +117,13 @@ TEST(DrawAttributes, SlursAndTiesUnderMusiXTeX) {
   dotted.end = "sb";
   draw_attributes(out.w, dotted, 'u', 'l', 'd', -1);
   EXPECT_EQ(out.take(), "\\tslur1{e}\\lpz g");
-  EXPECT_EQ(out.w.slur_level, 1);
+  EXPECT_EQ(out.w.state.slur_level, 1);
   // A rest's slur is placed at G.
   Note rest = note_at(REST);
   rest.start = "s";
   draw_slur(out.w, rest, 's', 'd', +1);
   EXPECT_EQ(out.take(), "\\islurd1{g}");
-  EXPECT_EQ(out.w.slur_level, 2);
+  EXPECT_EQ(out.w.state.slur_level, 2);
 }
 
 TEST(DrawAttributes, AnEndWithNothingOpenWritesNothing) {
@@ -135,7 +135,7 @@ TEST(DrawAttributes, AnEndWithNothingOpenWritesNothing) {
   end.end = "t";
   draw_attributes(out.w, end, 'u', 'l', 'd', -1);
   EXPECT_EQ(out.take(), "");
-  EXPECT_EQ(out.w.slur_level, 0);
+  EXPECT_EQ(out.w.state.slur_level, 0);
 }
 
 TEST(DrawAttributes, TupletBracketIsASlur) {
@@ -146,7 +146,7 @@ TEST(DrawAttributes, TupletBracketIsASlur) {
       out.text(),
       "\\notes\\Ibu0gi2\\islurd0{g}\\qb0g"
       "\\zcharnote{p}{\\kern 1\\Internote\\sevenrm 3}\\qb0h\\tslur0{i}\\tbu0\\qb0i%\n");
-  EXPECT_EQ(out.w.slur_level, 0);
+  EXPECT_EQ(out.w.state.slur_level, 0);
 }
 
 TEST(DrawAttributes, MusicTeXWritesNoSlurs) {
@@ -156,7 +156,7 @@ TEST(DrawAttributes, MusicTeXWritesNoSlurs) {
   EXPECT_EQ(out.text(),
             "\\notes\\Ibu0gi2\\qh0g\\qh0h\\tbu0\\qh0i%\n"
             "\\userHu{g}\\lpz i\\zq{i}\\qu g");
-  EXPECT_EQ(out.w.slur_level, 0);
+  EXPECT_EQ(out.w.state.slur_level, 0);
 }
 
 TEST(DrawAttributes, UnknownMarks) {

@@ -23,8 +23,8 @@ void check_bars(const std::vector<BarCase>& cases) {
   for (const BarCase& c : cases) {
     TexOutput out(c.musix);
     out.settings.old_repeats = static_cast<int16_t>(c.old_repeats);
-    out.w.in_tune = 1;
-    out.w.in_bar = 1;
+    out.w.state.in_tune = 1;
+    out.w.state.in_bar = 1;
     BuiltList body = build(c.body);
     if (c.justification) body.at(1)->justify = 1;
     body2tex(out.w, body.count(), body.head());
@@ -120,30 +120,30 @@ TEST(Bar2Tex, OldStyleEndings) {
 
 TEST(Bar2Tex, ResetsTheBar) {
   TexOutput out(1);
-  out.w.staves.treble = 2;
-  out.w.old_beam = {1, -1};
-  out.w.in_notes = 1;
-  out.w.in_tune = 1;
-  out.w.stave = 1;
-  out.w.bar_no = 4;
+  out.w.state.staves.treble = 2;
+  out.w.state.old_beam = {1, -1};
+  out.w.state.in_notes = 1;
+  out.w.state.in_tune = 1;
+  out.w.state.stave = 1;
+  out.w.state.bar_no = 4;
   BuiltList body = build("| ( 20/4 24/4 )");
   body2tex(out.w, body.count(), body.head());
   // The balanced group after the bar line gets stems up.
   EXPECT_EQ(out.text(), "\\enotes%\n\\bar% no 5\n\\notes\\Ibu0gk1\\qb0g\\tbu0\\qb0k%\n");
-  EXPECT_EQ(out.w.old_beam, (std::vector<int16_t>{0, 0}));
-  EXPECT_EQ(out.w.stave, 0);
-  EXPECT_EQ(out.w.in_bar, 1);
-  EXPECT_EQ(out.w.change_context, 0);
-  EXPECT_EQ(out.w.change_signature, 0);
+  EXPECT_EQ(out.w.state.old_beam, (std::vector<int16_t>{0, 0}));
+  EXPECT_EQ(out.w.state.stave, 0);
+  EXPECT_EQ(out.w.state.in_bar, 1);
+  EXPECT_EQ(out.w.state.change_context, 0);
+  EXPECT_EQ(out.w.state.change_signature, 0);
 }
 
 TEST(Bar2Tex, StartsAPendingPiece) {
   TexOutput out(0);
-  out.w.new_tune = 1;
+  out.w.state.new_tune = 1;
   BuiltList body = build("|:");
   body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(), "\\debutmorceau%\n\\setleftrepeat%\n\\barre% no 1\n");
-  EXPECT_EQ(out.w.in_tune, 1);
+  EXPECT_EQ(out.w.state.in_tune, 1);
 }
 
 TEST(DrawOldRepeat, Number) {

@@ -167,15 +167,15 @@ TEST(Beam2Tex, LineAndPieceEnds) {
   // A key given at the line end is written before the break.
   TexOutput out(0);
   BuiltList body = build("20/8,L K:D@2/0");
-  out.w.in_bar = 1;
-  out.w.in_tune = 1;
+  out.w.state.in_bar = 1;
+  out.w.state.in_tune = 1;
   body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(), L(R"(\notes\qu g\enotes%)") + L(R"(\generalsignature{2}%)") +
                             L(R"(\changesignature%)") + L(R"(\hfil\zalaligne%)"));
-  EXPECT_EQ(out.w.in_tune, 1);
+  EXPECT_EQ(out.w.state.in_tune, 1);
   BuiltList piece = build("z/8,P");
   body2tex(out.w, piece.count(), piece.head());
-  EXPECT_EQ(out.w.in_tune, 0);
+  EXPECT_EQ(out.w.state.in_tune, 0);
 }
 
 TEST(Beam2Tex, MusicTeXTies) {
@@ -197,7 +197,7 @@ TEST(Beam2Tex, DirectionMemory) {
   // it on the stave; with none, stems go up.
   {
     TexOutput out(1);
-    out.w.old_beam = {1};
+    out.w.state.old_beam = {1};
     BuiltList body = build("( 20/4 24/4 )");
     body2tex(out.w, body.count(), body.head());
     EXPECT_EQ(out.text(), L(R"(\notes\Ibl0gk1\qb0g\tbl0\qb0k%)"));
@@ -211,21 +211,21 @@ TEST(Beam2Tex, DirectionMemory) {
   // A bass stave balances its pitches around a lower middle line.
   {
     TexOutput out(1);
-    out.w.staves.bass = 1;
-    out.w.staves.treble = 1;
-    out.w.old_beam.assign(2, 0);
+    out.w.state.staves.bass = 1;
+    out.w.state.staves.treble = 1;
+    out.w.state.old_beam.assign(2, 0);
     BuiltList body = build("13/8 & 13/8");
     body2tex(out.w, body.count(), body.head());
     EXPECT_EQ(out.text(), R"(\notes\ql N&\qu N)");
-    EXPECT_EQ(out.w.old_beam, (std::vector<int16_t>{1, -9}));
+    EXPECT_EQ(out.w.state.old_beam, (std::vector<int16_t>{1, -9}));
   }
 }
 
 TEST(Beam2Tex, PipeKeysTurnOrdinaryStemsDown) {
   TexOutput out(1);
-  out.w.hp = 1;
+  out.w.state.hp = 1;
   BuiltList body = build("( 20/4 21/4 ) ( g20/2 g21/2 )");
-  out.w.in_notes = 0;
+  out.w.state.in_notes = 0;
   body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(), L(R"(\notes\Ibl0gh1\qb0g\tbl0\qb0h%)") + L(R"(\enotes%)") +
                             L(R"(\grace\Ibbu1gh1\qb1g\tbbu1\tbu1\qb1h\egrace%)") +
@@ -235,12 +235,12 @@ TEST(Beam2Tex, PipeKeysTurnOrdinaryStemsDown) {
 TEST(Beam2Tex, StavesBeyondTheStemMemory) {
   // "&" can reach a stave the key did not declare: it has no memory.
   TexOutput out(0);
-  out.w.old_beam = {1};
-  out.w.stave = 2;
+  out.w.state.old_beam = {1};
+  out.w.state.stave = 2;
   BuiltList body = build("( 20/4 24/4,st ) 24/8");
   body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(), L(R"(\notes\Ibu0gk1\qh0g\tbu0\qh0k%)") + R"(\utiein{j}\ql k)");
-  EXPECT_EQ(out.w.old_beam, (std::vector<int16_t>{1}));
+  EXPECT_EQ(out.w.state.old_beam, (std::vector<int16_t>{1}));
 }
 
 TEST(Beam2Tex, ComputedPlacesStayInsideTheLetters) {
@@ -255,7 +255,7 @@ TEST(Beam2Tex, ComputedPlacesStayInsideTheLetters) {
       {0, "( 40/4 41/4 )", L(R"(\notes\Ibl0zz1\qb0z\tbl0\qb0z%)")},
   });
   TexOutput out(0);
-  out.w.hp = 1;
+  out.w.state.hp = 1;
   BuiltList body = build("3/8,t3 39/8,st");
   body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(), R"(\notes\zcharnote{A}{\sevenrm 3}\ql D\ql z\ltie{z})");

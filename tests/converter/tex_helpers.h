@@ -214,7 +214,7 @@ inline BuiltList build(const std::string& description) {
 class TexOutput {
  public:
   explicit TexOutput(int musix) : w(static_cast<TexPackage>(musix), settings) {
-    w.old_beam.assign(1, 0);
+    w.state.old_beam.assign(1, 0);
   }
   TexOutput(const TexOutput&) = delete;
   TexOutput& operator=(const TexOutput&) = delete;

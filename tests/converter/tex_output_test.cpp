@@ -112,19 +112,19 @@ TEST(DrawText, UnescapedSpecialCharactersEndTheRun) {
 TEST(OpenTune, StartsAPieceAndClearsItsState) {
   for (int musix : {0, 1, 2}) {
     TexOutput out(musix);
-    out.w.change_context = 1;
-    out.w.change_signature = 1;
-    out.w.bar_no = 7;
-    out.w.new_tune = 1;
-    out.w.stave = 2;
+    out.w.state.change_context = 1;
+    out.w.state.change_signature = 1;
+    out.w.state.bar_no = 7;
+    out.w.state.new_tune = 1;
+    out.w.state.stave = 2;
     open_tune(out.w);
     EXPECT_EQ(out.text(), musix == 0 ? "\\debutmorceau%\n" : "\\startpiece%\n");
-    EXPECT_EQ(out.w.change_context, 0);
-    EXPECT_EQ(out.w.change_signature, 0);
-    EXPECT_EQ(out.w.bar_no, 0);
-    EXPECT_EQ(out.w.new_tune, 0);
-    EXPECT_EQ(out.w.stave, 0);
-    EXPECT_EQ(out.w.in_tune, 1);
+    EXPECT_EQ(out.w.state.change_context, 0);
+    EXPECT_EQ(out.w.state.change_signature, 0);
+    EXPECT_EQ(out.w.state.bar_no, 0);
+    EXPECT_EQ(out.w.state.new_tune, 0);
+    EXPECT_EQ(out.w.state.stave, 0);
+    EXPECT_EQ(out.w.state.in_tune, 1);
   }
 }
 
@@ -132,22 +132,22 @@ TEST(NoteGroups, MacrosAndState) {
   TexOutput out(1);
   draw_header(out.w);
   open_music(out.w);
-  EXPECT_EQ(out.w.in_notes, 1);
+  EXPECT_EQ(out.w.state.in_notes, 1);
   next_stave(out.w);
   next_stave(out.w);
-  EXPECT_EQ(out.w.stave, 2);
+  EXPECT_EQ(out.w.state.stave, 2);
   close_open(out.w);
-  EXPECT_EQ(out.w.stave, 0);
-  EXPECT_EQ(out.w.in_notes, 1);
+  EXPECT_EQ(out.w.state.stave, 0);
+  EXPECT_EQ(out.w.state.in_notes, 1);
   close_music(out.w);
-  EXPECT_EQ(out.w.in_notes, 0);
+  EXPECT_EQ(out.w.state.in_notes, 0);
   open_grace(out.w);
-  EXPECT_EQ(out.w.in_notes, 1);
+  EXPECT_EQ(out.w.state.in_notes, 1);
   close_grace(out.w);
-  EXPECT_EQ(out.w.in_notes, 0);
+  EXPECT_EQ(out.w.state.in_notes, 0);
   // close_open leaves the flag as it finds it.
   close_open(out.w);
-  EXPECT_EQ(out.w.in_notes, 0);
+  EXPECT_EQ(out.w.state.in_notes, 0);
   EXPECT_EQ(out.text(),
             "\\tune{\\header%\n"
             "\\notes&&\\enotes\\notes\\enotes%\n\\grace\\egrace%\n\\enotes\\notes");

@@ -14,12 +14,12 @@ namespace {
 
 // The header of a tune as the driver hands it over.
 struct Header {
-  std::vector<std::string> titles{"Example"};
-  Record entry;
+  TuneHeader entry;
   Field key;
   Field meter;
   Field tempo;
   Header() {
+    entry.titles = {"Example"};
     entry.field('X') = "1";
     key.string = "K:G";
     key.info1 = 1;
@@ -34,8 +34,8 @@ struct Header {
     body.tune.key_field = key;
     body.tune.meter_field = meter;
     body.tune.tempo_field = tempo;
-    body.tune.staves = w.staves;
-    tune2tex(w, titles, static_cast<int>(titles.size()), entry, body.tune);
+    body.tune.staves = w.state.staves;
+    tune2tex(w, entry, body.tune);
   }
 };
 
@@ -92,7 +92,7 @@ TEST(Tune2Tex, OtherTitles) {
     TexOutput out(1);
     BuiltList body = build("");
     Header header;
-    header.titles = c.titles;
+    header.entry.titles = c.titles;
     header.write(out.w, body);
     std::string text = out.text();
     EXPECT_NE(text.find("\\def\\Ntrue{N}\n" + c.lines + "\\def\\Ptrue{N}\n"),
@@ -127,7 +127,7 @@ TEST(Tune2Tex, BagpipeKeys) {
     std::string text = out.text();
     EXPECT_NE(text.find("\\generalsignature{0}%\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("Hp"), std::string::npos) << text;
-    EXPECT_EQ(out.w.hp, 2);
+    EXPECT_EQ(out.w.state.hp, 2);
   }
 }
 
@@ -145,8 +145,8 @@ TEST(Staves, CountsAndClefs) {
   };
   for (const Case& c : cases) {
     TexOutput out(c.musix);
-    out.w.staves.bass = static_cast<int16_t>(c.bass);
-    out.w.staves.treble = static_cast<int16_t>(c.treble);
+    out.w.state.staves.bass = static_cast<int16_t>(c.bass);
+    out.w.state.staves.treble = static_cast<int16_t>(c.treble);
     draw_staves(out.w);
     EXPECT_EQ(out.text(), c.lines) << c.musix << c.bass << c.treble;
   }
@@ -166,10 +166,10 @@ TEST(DrawMeterNew, Meters) {
     Field meter;
     meter.info1 = static_cast<int16_t>(c.info1);
     meter.info2 = static_cast<int16_t>(c.info2);
-    out.w.new_tune = 1;
+    out.w.state.new_tune = 1;
     draw_meter_new(out.w, &meter);
     EXPECT_EQ(out.text(), c.line);
-    EXPECT_EQ(out.w.change_context, 0);
+    EXPECT_EQ(out.w.state.change_context, 0);
   }
   // Inside a piece the next bar changes the context; inside a notes group
   // the bare meter is written.
@@ -178,11 +178,11 @@ TEST(DrawMeterNew, Meters) {
   meter.info1 = 3;
   meter.info2 = 4;
   draw_meter_new(out.w, &meter);
-  EXPECT_EQ(out.w.change_context, 1);
-  out.w.change_context = 0;
-  out.w.in_notes = 1;
+  EXPECT_EQ(out.w.state.change_context, 1);
+  out.w.state.change_context = 0;
+  out.w.state.in_notes = 1;
   draw_meter_new(out.w, &meter);
-  EXPECT_EQ(out.w.change_context, 0);
+  EXPECT_EQ(out.w.state.change_context, 0);
   EXPECT_EQ(out.text(), "\\generalmeter{\\meterfrac{3}{4}}%\n\\meterfrac{3}{4}%\n");
 }
 
@@ -207,7 +207,7 @@ TEST(DrawSize, Spacing) {
   for (const Case& c : cases) {
     TexOutput out(c.musix);
     out.settings.mine = static_cast<int16_t>(c.mine);
-    out.w.new_tune = static_cast<int16_t>(c.new_tune);
+    out.w.state.new_tune = static_cast<int16_t>(c.new_tune);
     draw_size(out.w, c.size);
     EXPECT_EQ(out.text(), c.line) << c.musix << " [" << c.size << "]";
   }
@@ -236,14 +236,14 @@ TEST(DrawTempo, BeatAndBeatsPerMinute) {
   };
   for (const Case& c : cases) {
     TexOutput out(1);
-    out.w.tempo_length = static_cast<int16_t>(c.old_length);
-    out.w.bpm = static_cast<int16_t>(c.old_bpm);
+    out.w.state.tempo_length = static_cast<int16_t>(c.old_length);
+    out.w.state.bpm = static_cast<int16_t>(c.old_bpm);
     Field tempo;
     tempo.string = c.field;
     tempo.info1 = static_cast<int16_t>(c.info1);
     draw_tempo(out.w, &tempo);
-    EXPECT_EQ(out.w.tempo_length, c.tempo_length) << c.field;
-    EXPECT_EQ(out.w.bpm, c.bpm) << c.field;
+    EXPECT_EQ(out.w.state.tempo_length, c.tempo_length) << c.field;
+    EXPECT_EQ(out.w.state.bpm, c.bpm) << c.field;
     EXPECT_EQ(out.text(), "\\notes\\Uptext{\\metron{\\" + std::string(c.beat) + "}{" +
                               std::to_string(c.bpm) + "}}\\enotes%\n")
         << c.field;
@@ -252,11 +252,11 @@ TEST(DrawTempo, BeatAndBeatsPerMinute) {
 
 TEST(DrawTempo, StartsThePieceAndClosesTheNotesGroup) {
   TexOutput out(0);
-  out.w.new_tune = 1;
+  out.w.state.new_tune = 1;
   Field tempo;
   tempo.string = "Q:1/4=120";
   draw_tempo(out.w, &tempo);
-  out.w.in_notes = 1;
+  out.w.state.in_notes = 1;
   draw_tempo(out.w, &tempo);
   EXPECT_EQ(out.text(),
             "\\debutmorceau%\n"
@@ -269,8 +269,8 @@ TEST(DrawTempo, MalformedTempos) {
   for (const char* text : {"Q:1/10=60", "Q:1/0=60", "Q:1/4 120", "Q:1/4=x", "Q:C2", "Q:x",
                            "Q:1/", "Q:", "Q:C0=C"}) {
     TexOutput out(1);
-    out.w.bpm = 100;
-    out.w.tempo_length = 8;
+    out.w.state.bpm = 100;
+    out.w.state.tempo_length = 8;
     Field tempo;
     tempo.string = text;
     tempo.info1 = 4;
@@ -324,22 +324,22 @@ TEST(Key2Tex, WhereTheKeyFieldIsMet) {
   };
   for (const Case& c : cases) {
     TexOutput out(1);
-    out.w.staves.bass = 1;
-    out.w.staves.treble = 2;
-    out.w.old_beam = {1, -1};
-    out.w.hp = 7;
-    out.w.new_tune = static_cast<int16_t>(c.new_tune);
-    out.w.in_bar = static_cast<int16_t>(c.in_bar);
+    out.w.state.staves.bass = 1;
+    out.w.state.staves.treble = 2;
+    out.w.state.old_beam = {1, -1};
+    out.w.state.hp = 7;
+    out.w.state.new_tune = static_cast<int16_t>(c.new_tune);
+    out.w.state.in_bar = static_cast<int16_t>(c.in_bar);
     Field f;
     f.string = "K:X";
     f.info1 = static_cast<int16_t>(c.info1);
     f.info2 = static_cast<int16_t>(c.info2);
     fields2tex(out.w, &f);
     EXPECT_EQ(out.text(), c.text) << c.info1 << "/" << c.info2;
-    EXPECT_EQ(out.w.change_signature, c.change_signature) << c.info1;
-    EXPECT_EQ(out.w.hp, c.new_tune ? c.hp : 7) << c.info1;
+    EXPECT_EQ(out.w.state.change_signature, c.change_signature) << c.info1;
+    EXPECT_EQ(out.w.state.hp, c.new_tune ? c.hp : 7) << c.info1;
     // Every key field resets the stem memory of all staves.
-    EXPECT_EQ(out.w.old_beam, (std::vector<int16_t>{0, 0, 0})) << c.info1;
+    EXPECT_EQ(out.w.state.old_beam, (std::vector<int16_t>{0, 0, 0})) << c.info1;
   }
 }
 
@@ -353,8 +353,8 @@ TEST(Fields2Tex, WrittenFieldsAndPendingPieces) {
   EXPECT_EQ(out.take(), "");
   // A part label, a user command and a tempo start a pending piece; a TeX
   // line does not, and closes the notes group.
-  out.w.new_tune = 1;
-  out.w.in_notes = 1;
+  out.w.state.new_tune = 1;
+  out.w.state.in_notes = 1;
   Field tex_line;
   tex_line.string = "\\kern2pt";
   fields2tex(out.w, &tex_line);
@@ -363,8 +363,8 @@ TEST(Fields2Tex, WrittenFieldsAndPendingPieces) {
   part.string = "P:A";
   fields2tex(out.w, &part);
   EXPECT_EQ(out.take(), "\\startpiece%\n\\Pline{A}%\n");
-  out.w.new_tune = 1;
-  out.w.in_notes = 1;
+  out.w.state.new_tune = 1;
+  out.w.state.in_notes = 1;
   draw_usercmd(out.w, "HJ");
   EXPECT_EQ(out.take(), "\\startpiece%\n\\enotes%\n\\userH\\userJ");
 
@@ -375,11 +375,11 @@ TEST(Fields2Tex, WrittenFieldsAndPendingPieces) {
   meter.info2 = 8;
   fields2tex(out.w, &meter);
   EXPECT_EQ(out.take(), "\\generalmeter{\\meterfrac{6}{8}}%\n");
-  EXPECT_EQ(out.w.change_context, 1);
+  EXPECT_EQ(out.w.state.change_context, 1);
   Field tempo;
   tempo.string = "Q:1/2=60";
   tempo.info1 = 4;
-  out.w.new_tune = 1;
+  out.w.state.new_tune = 1;
   fields2tex(out.w, &tempo);
   EXPECT_EQ(out.take(), "\\startpiece%\n\\notes\\Uptext{\\metron{\\hu}{60}}\\enotes%\n");
 }
@@ -387,7 +387,7 @@ TEST(Fields2Tex, WrittenFieldsAndPendingPieces) {
 TEST(Fields2Tex, TitleFieldStartsANewPiece) {
   TexOutput out(0);
   BuiltList body = build("20/8,P T:Part_two 21/8");
-  out.w.in_tune = 1;
+  out.w.state.in_tune = 1;
   body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(),
             "\\notes\\qu g\\enotes%\n"
@@ -400,8 +400,8 @@ TEST(Fields2Tex, TitleFieldStartsANewPiece) {
 TEST(Body2Tex, ScannedFieldIsWrittenOnce) {
   TexOutput out(1);
   BuiltList body = build("20/8 | M:3/4@3/4 21/8");
-  out.w.in_tune = 1;
-  out.w.in_bar = 1;
+  out.w.state.in_tune = 1;
+  out.w.state.in_bar = 1;
   body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(),
             "\\notes\\qu g\\enotes%\n"
@@ -425,12 +425,12 @@ TEST(Body2Tex, UserCommandsAndLoneGuitarChords) {
 
 TEST(Body2Tex, StaveChanges) {
   TexOutput out(1);
-  out.w.staves.treble = 2;
-  out.w.old_beam.assign(2, 0);
+  out.w.state.staves.treble = 2;
+  out.w.state.old_beam.assign(2, 0);
   BuiltList body = build("20/8 & 22/8 && 21/8");
   body2tex(out.w, body.count(), body.head());
   EXPECT_EQ(out.text(), "\\notes\\qu g&\\qu i\\enotes\\notes\\qu h");
-  EXPECT_EQ(out.w.stave, 0);
+  EXPECT_EQ(out.w.state.stave, 0);
 }
 
 TEST(Body2Tex, InconsistentSymbolsEndTheRun) {
@@ -452,24 +452,24 @@ TEST(Body2Tex, InconsistentSymbolsEndTheRun) {
 TEST(EndTune, ClosesAnOpenNotesGroupFirst) {
   {
     TexOutput out(1);
-    out.w.in_tune = 1;
-    out.w.in_notes = 1;
+    out.w.state.in_tune = 1;
+    out.w.state.in_notes = 1;
     end_tune(out.w);
     EXPECT_EQ(out.text(), "\\enotes%\n\\zstoppiece%\n}%\n\n");
-    EXPECT_EQ(out.w.in_notes, 0);
+    EXPECT_EQ(out.w.state.in_notes, 0);
   }
   {
     TexOutput out(0);
-    out.w.in_notes = 1;
+    out.w.state.in_notes = 1;
     end_tune(out.w);
     EXPECT_EQ(out.text(), "\\enotes%\n}%\n\n");
   }
   {
     TexOutput out(0);
-    out.w.in_tune = 1;
+    out.w.state.in_tune = 1;
     end_tune(out.w);
     EXPECT_EQ(out.text(), "\\zsuspmorceau%\n}%\n\n");
-    EXPECT_TRUE(out.w.old_beam.empty());
+    EXPECT_TRUE(out.w.state.old_beam.empty());
   }
 }
 
@@ -506,8 +506,8 @@ TEST(Tune2Tex, TuneEndingOnARest) {
                       "}%\n\n"),
             std::string::npos)
       << text;
-  EXPECT_EQ(out.w.in_notes, 0);
-  EXPECT_EQ(out.w.in_tune, 0);
+  EXPECT_EQ(out.w.state.in_notes, 0);
+  EXPECT_EQ(out.w.state.in_tune, 0);
 }
 
 TEST(Tune2Tex, TempoStartsThePiece) {
