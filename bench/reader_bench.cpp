@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
       entry.field('K') = text;
       TuneReader reader(ReaderSetup{tune, entry, input, settings, carried, none, nullptr});
       read_tune(reader);
-      symbols_read += tune.symbols.size();
+      symbols_read += tune.melody().symbols.size();
       ++tunes;
       entry = TuneHeader();
     }

@@ -42,12 +42,8 @@ void account_bar(TuneReader& r, int bar_type) {
 
 }  // namespace
 
-void process_bar(TuneReader& r, int bar_type) {
-  end_beam(r);
-  new_symbol(r, BAR);
-  check_syntax(r.syntax, TOK_BAR);
-  output_transpose(r);
-  save_two_bars(r);
+void bar_element(TuneReader& r, const Element& e) {
+  const int bar_type = e.value;
   BarState& b = r.bars;
   if (b.fbar_total.n >= 0 && r.key.staves.bass + r.key.staves.treble == 1)
     account_bar(r, bar_type);
@@ -61,13 +57,9 @@ void process_bar(TuneReader& r, int bar_type) {
   r.beam.beam_length = 0;
 }
 
-void process_repeat(TuneReader& r, int no) {
-  check_syntax(r.syntax, TOK_REPEAT);
-  output_transpose(r);
-  save_two_bars(r);
-  Symbol* s = r.current();
-  while (s->type != BAR && s->prev != nullptr) s = s->prev;
-  Barline& bar = s->u.bar;
+void ending_element(TuneReader& r, const Element& e) {
+  const int no = e.value;
+  Barline& bar = *r.last_bar;
   if (no == 1 && bar.type == SINGLE_BAR) {
     bar.type = FIRST_ENDING;
   } else if (no == 2 && bar.type == END_REPEAT) {
@@ -77,39 +69,18 @@ void process_repeat(TuneReader& r, int no) {
   }
 }
 
-void process_space(TuneReader& r) {
-  end_beam(r);
-  check_syntax(r.syntax, TOK_SPACE);
-  output_transpose(r);
-  save_two_bars(r);
-}
-
-void process_tie(TuneReader& r) {
-  // Leniently, a tie written after blanks ties the note before them.
-  if (r.settings.lenient && r.syntax.token == TOK_SPACE && r.note != nullptr &&
-      r.note->pitch != NO_PITCH) {
-    r.syntax.token = TOK_NOTE;
-  }
-  check_syntax(r.syntax, TOK_TIE);
-  output_transpose(r);
-  save_two_bars(r);
+void tie_element(TuneReader& r, const Element&) {
   r.syntax.env[IN_TIE] = 1;
   // The syntax table lets a tie follow only a note, so a note is open here.
   if (r.note != nullptr) r.note->start += TIE_MARK;
   end_beam(r);
 }
 
-void process_continuation(TuneReader& r) {
-  end_beam(r);
-  check_syntax(r.syntax, TOK_CONTINUATION);
-  output_transpose(r);
+void continuation_element(TuneReader& r, const Element&) {
   r.bars.continuation = true;
 }
 
-void process_newline(TuneReader& r) {
-  end_beam(r);
-  check_syntax(r.syntax, TOK_NEWLINE);
-  output_transpose(r);
+void newline_element(TuneReader& r, const Element&) {
   if (!r.bars.continuation) {
     r.current()->newline = END_OF_LINE;
     if (r.settings.justification) r.current()->justify = true;

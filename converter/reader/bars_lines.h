@@ -1,10 +1,11 @@
 // Handlers of a tune's horizontal structure: bar lines with the bar-length
-// check and the numbering of bars, the endings "[1" and "[2", blanks, ties,
-// the continuation backslash and the end of a music line.
+// check and the numbering of bars, the endings "[1" and "[2", ties, the
+// continuation backslash and the end of a music line.
 #pragma once
 
 #include <cstdint>
 
+#include "converter/reader/element.h"
 #include "converter/tune/symbol.h"
 
 struct TuneReader;
@@ -18,12 +19,16 @@ struct BarState {
   bool continuation = false;     // the music line has met a continuation backslash
 };
 
-// `bar_type` is a Barline type: SINGLE_BAR ... SECOND_ENDING.
-void process_bar(TuneReader& r, int bar_type);
-// `no` is the number after "[": 1 turns the bar line before into a first
-// ending, 2 an end repeat into a second ending.
-void process_repeat(TuneReader& r, int no);
-void process_space(TuneReader& r);
-void process_tie(TuneReader& r);
-void process_continuation(TuneReader& r);
-void process_newline(TuneReader& r);
+// A bar line: `e.value` is its Barline type, SINGLE_BAR ... SECOND_ENDING.
+// The bar it closes is measured (in a tune of one stave) and numbered.
+void bar_element(TuneReader& r, const Element& e);
+// "[1" or "[2": `e.value` 1 turns the bar line before into a first ending,
+// 2 an end repeat into a second ending; anything else is
+// "repeat inappropriate for bar type".
+void ending_element(TuneReader& r, const Element& e);
+// A tie: the open note starts one, the next note ends it.
+void tie_element(TuneReader& r, const Element& e);
+void continuation_element(TuneReader& r, const Element& e);
+// The newline ends the score line at the last symbol, unless a
+// continuation came before it.
+void newline_element(TuneReader& r, const Element& e);

@@ -32,17 +32,13 @@ bool count_tuplet_note(TuneReader& r, Note* n) {
   return true;
 }
 
-void process_open_chord(TuneReader& r) {
-  open_note(r);
-  check_syntax(r.syntax, TOK_OPEN_CHORD);
-  output_transpose(r);
+void open_chord_element(TuneReader& r, const Element&) {
   r.syntax.env[IN_CHORD] = 1;
   r.chords.chord_root = r.note;
   r.note->chord = -1;
 }
 
-void process_close_chord(TuneReader& r) {
-  check_syntax(r.syntax, TOK_CLOSE_CHORD);
+void close_chord_element(TuneReader& r, const Element&) {
   Note* root = r.chords.chord_root;
   if (r.syntax.env[IN_CHORD] == 0 || root == nullptr) abc_error("not in chord");
   if (root->length == 0) abc_error("empty chord");
@@ -57,56 +53,31 @@ void process_close_chord(TuneReader& r) {
     end_beam(r);
     r.syntax.env[IN_TUPLET] = tuplet;
   }
-  output_transpose(r);
   r.syntax.env[IN_CHORD] = 0;
   r.chords.chord_root = nullptr;
 }
 
-void process_open_close_chord(TuneReader& r) {
-  if (!r.settings.old_chords)
-    abc_error("++ syntax obsolete; use [] or change settings file");
-  if (r.syntax.env[IN_CHORD] != 0) {
-    process_close_chord(r);
-  } else {
-    process_open_chord(r);
-  }
-}
-
-void process_open_grace(TuneReader& r) {
-  check_syntax(r.syntax, TOK_OPEN_GRACE);
-  output_transpose(r);
+void open_grace_element(TuneReader& r, const Element&) {
   r.syntax.env[IN_GRACE] = 1;
 }
 
-void process_close_grace(TuneReader& r) {
-  check_syntax(r.syntax, TOK_CLOSE_GRACE);
+void close_grace_element(TuneReader& r, const Element&) {
   if (r.syntax.env[IN_GRACE] == 0) abc_error("not in grace");
-  output_transpose(r);
   const Note* start = r.beam.beam_start;
   if (start != nullptr && start->type == GRACE_NOTE) end_beam(r);
   r.syntax.env[IN_GRACE] = 0;
 }
 
-void process_open_slur(TuneReader& r) {
-  open_note(r);
-  check_syntax(r.syntax, TOK_OPEN_SLUR);
-  output_transpose(r);
+void open_slur_element(TuneReader& r, const Element&) {
   r.note->start += SLUR_MARK;
 }
 
-void process_close_slur(TuneReader& r) {
-  check_syntax(r.syntax, TOK_CLOSE_SLUR);
-  output_transpose(r);
+void close_slur_element(TuneReader& r, const Element&) {
   // A closing sign with no note before it has nothing to end.
   if (r.note != nullptr) r.note->end += SLUR_MARK;
 }
 
-void process_open_close_slur(TuneReader& r) {
-  if (!r.settings.old_slurs)
-    abc_error("ss syntax obsolete; use () or change settings file");
-  open_note(r);
-  check_syntax(r.syntax, TOK_OPEN_SLUR);
-  output_transpose(r);
+void old_slur_element(TuneReader& r, const Element&) {
   ChordSlurState& c = r.chords;
   if (c.in_old_slur) {
     r.note->end += SLUR_MARK;
@@ -117,14 +88,10 @@ void process_open_close_slur(TuneReader& r) {
   }
 }
 
-void process_tuplet(TuneReader& r, const char* s) {
+void tuplet_element(TuneReader& r, const Element& e) {
   int16_t q = -1;
   int16_t r_notes = -1;
-  if (r.beam.n_notes != 0) end_beam(r);
-  check_syntax(r.syntax, TOK_TUPLET);
-  output_transpose(r);
-  save_two_bars(r);
-  open_note(r);
+  const char* s = e.text + 1;
   int i = 0;
   int16_t p = read_count(s, i);
   if (s[i] == ':') {
@@ -135,7 +102,7 @@ void process_tuplet(TuneReader& r, const char* s) {
     ++i;
     if (is_digit(s[i])) r_notes = read_count(s, i);
   }
-  if (i != r.syntax.token_length - 1) abc_error("in tuplet");
+  if (i != e.length - 1) abc_error("in tuplet");
   if (q == -1) {
     switch (p) {
       case 2:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "converter/reader/element.h"
 #include "converter/tune/symbol.h"
 
 struct TuneReader;
@@ -23,13 +24,14 @@ struct ChordSlurState {
 // Returns true when it closed the tuplet.
 bool count_tuplet_note(TuneReader& r, Note* n);
 
-void process_open_chord(TuneReader& r);
-void process_close_chord(TuneReader& r);
-void process_open_close_chord(TuneReader& r);  // "+": opens or closes a chord (oldchords)
-void process_open_grace(TuneReader& r);
-void process_close_grace(TuneReader& r);
-void process_open_slur(TuneReader& r);
-void process_close_slur(TuneReader& r);
-void process_open_close_slur(TuneReader& r);  // "s": opens or closes a slur (oldslurs)
-// `s` is the element's text after "(": p, then optionally ":q" and ":r".
-void process_tuplet(TuneReader& r, const char* s);
+void open_chord_element(TuneReader& r, const Element& e);
+// Closes the open chord: "not in chord" outside one, "empty chord" without
+// a note; a chord of two equal notes is a unison.
+void close_chord_element(TuneReader& r, const Element& e);
+void open_grace_element(TuneReader& r, const Element& e);
+void close_grace_element(TuneReader& r, const Element& e);  // "not in grace" outside one
+void open_slur_element(TuneReader& r, const Element& e);
+void close_slur_element(TuneReader& r, const Element& e);
+void old_slur_element(TuneReader& r, const Element& e);  // "s": opens or closes a slur
+// A tuplet: the element's text is "(" and p, then optionally ":q" and ":r".
+void tuplet_element(TuneReader& r, const Element& e);

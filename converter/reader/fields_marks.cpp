@@ -72,24 +72,20 @@ void apply_field(TuneReader& r, Symbol* before, std::string& str) {
 
 }  // namespace
 
-void process_field(TuneReader& r, std::string& str) {
-  Symbol* before = r.current();
-  check_syntax(r.syntax, TOK_NEWLINE);
-  apply_field(r, before, str);
+void field_line_element(TuneReader& r, const Element& e) {
+  std::string str(e.inner);
+  apply_field(r, r.current(), str);
 }
 
-void process_inline_field(TuneReader& r, std::string& str) {
-  end_beam(r);
+void inline_field_element(TuneReader& r, const Element& e) {
   Symbol* before = r.current();
+  std::string str(e.inner);
   r.write_trans("[");
   apply_field(r, before, str);
   r.write_trans("]");
 }
 
-void process_trailing(TuneReader& r) {
-  check_syntax(r.syntax, TOK_COMMENT);
-  output_transpose(r);
-}
+namespace {
 
 // Writes a chord name to the transposed copy, its root (and the bass of a
 // slash chord) moved; leaves in `str` the name to show.
@@ -115,9 +111,10 @@ void transpose_gchord(TuneReader& r, std::string& str) {
   }
 }
 
-void process_gchord(TuneReader& r, std::string& str) {
-  new_symbol(r, NOTE);
-  check_syntax(r.syntax, TOK_GCHORD);
+}  // namespace
+
+void gchord_element(TuneReader& r, const Element& e) {
+  std::string str(e.inner);
   transpose_gchord(r, str);
   Note* n = r.note;
   // Names waiting from before (lenient) come first, a blank between.
@@ -125,7 +122,8 @@ void process_gchord(TuneReader& r, std::string& str) {
   n->has_gchord = true;
 }
 
-void defer_gchord(TuneReader& r, std::string& str) {
+void waiting_gchord_element(TuneReader& r, const Element& e) {
+  std::string str(e.inner);
   transpose_gchord(r, str);
   if (!r.pending_gchord.empty()) r.pending_gchord += ' ';
   r.pending_gchord += str;
@@ -151,37 +149,22 @@ char decoration_mark(std::string_view name) {
   return '\0';
 }
 
-void process_macro(TuneReader& r, char c) {
-  check_syntax(r.syntax, TOK_MACRO);
-  open_note(r);
-  r.note->attributes += c;
-  output_transpose(r);
+void mark_element(TuneReader& r, const Element& e) {
+  r.note->attributes += static_cast<char>(e.value);
 }
 
-void process_accent(TuneReader& r, char c) {
-  open_note(r);
-  check_syntax(r.syntax, TOK_ACCENT);
-  output_transpose(r);
-  const Note* root = r.chords.chord_root;
-  if (!r.syntax.env[IN_GRACE] &&
-      (!r.syntax.env[IN_CHORD] || root == nullptr || root->chord == 0)) {
-    save_two_bars(r);
-  }
-  r.note->attributes += c;
+void skipped_decoration_element(TuneReader& r, const Element& e) {
+  abc_warning(r.input.position(), "decoration !%.*s! skipped", static_cast<int>(e.inner.size()),
+              e.inner.data());
 }
 
-void process_justify(TuneReader& r) {
-  check_syntax(r.syntax, TOK_JUSTIFICATION);
-  output_transpose(r);
+void justify_element(TuneReader& r, const Element&) {
   r.current()->justify = true;
 }
 
-void process_ampersand(TuneReader& r, int level) {
-  end_beam(r);
-  new_symbol(r, MISC);
-  check_syntax(r.syntax, TOK_AMPERSAND);
-  output_transpose(r);
-  if (level == 1) {
+void stave_element(TuneReader& r, const Element& e) {
+  const int level = e.kind == ElementKind::kNextStave ? NEXT_STAVE : FIRST_STAVE;
+  if (level == NEXT_STAVE) {
     ++r.stave;
   } else {
     r.stave = 0;

@@ -12,15 +12,10 @@ Note* pitched_note(const TuneReader& r) {
   return (n != nullptr && n->pitch != NO_PITCH) ? n : nullptr;
 }
 
-void capture_if_normal(TuneReader& r) {
-  if (r.note != nullptr && r.note->type == NORMAL_NOTE) save_two_bars(r);
-}
-
 }  // namespace
 
-void process_note(TuneReader& r, int pitch) {
-  open_note(r);
-  check_syntax(r.syntax, TOK_NOTE);
+void note_element(TuneReader& r, const Element& e) {
+  const int pitch = e.value;
   Note* n = r.note;
   if (r.transpose) {
     if (n->iaccidental != NO_ACCIDENTAL) {
@@ -63,43 +58,29 @@ void process_note(TuneReader& r, int pitch) {
     root->chord = wrap16(root->chord + 1);
     if (root->chord > 0) n->type = CHORD_NOTE;
   }
-  if (n->type == NORMAL_NOTE) save_two_bars(r);
 }
 
-void process_accidental(TuneReader& r, int accidental) {
-  open_note(r);
-  check_syntax(r.syntax, TOK_ACCIDENTAL);
-  const Note* root = r.chords.chord_root;
-  if (!r.syntax.env[IN_GRACE] &&
-      (!r.syntax.env[IN_CHORD] || root == nullptr || root->chord == 0)) {
-    save_two_bars(r);
-  }
-  r.note->iaccidental = static_cast<int16_t>(accidental);
+void accidental_element(TuneReader& r, const Element& e) {
+  r.note->iaccidental = static_cast<int16_t>(e.value);
 }
 
-void process_octaver(TuneReader& r, int octaver) {
-  check_syntax(r.syntax, TOK_OCTAVER);
+void octaver_element(TuneReader& r, const Element& e) {
   Note* n = r.note;
   if (n == nullptr || n->pitch <= 0) abc_error("octaver attached to non note");
-  capture_if_normal(r);
-  n->pitch = wrap16(n->pitch + octaver);
+  n->pitch = wrap16(n->pitch + e.value);
   if (n->pitch <= 0) abc_error("octaver puts note out of range");
 }
 
-void process_length(TuneReader& r, int length) {
-  check_syntax(r.syntax, TOK_LENGTH);
-  output_transpose(r);
-  capture_if_normal(r);
+void length_element(TuneReader& r, const Element& e) {
+  const int length = e.value;
   Note* n = pitched_note(r);
   if (n == nullptr) abc_error("length attached to non note");
   if (length > 99) abc_error("length too long");
   n->length = wrap16(n->length * length);
 }
 
-void process_divisor(TuneReader& r, int length) {
-  check_syntax(r.syntax, TOK_DIVISOR);
-  output_transpose(r);
-  capture_if_normal(r);
+void divisor_element(TuneReader& r, const Element& e) {
+  const int length = e.value;
   Note* n = pitched_note(r);
   if (n == nullptr) abc_error("divisor attached to non note");
   if (length == 0 || n->length % length != 0) {
@@ -108,10 +89,8 @@ void process_divisor(TuneReader& r, int length) {
   n->length = wrap16(n->length / length);
 }
 
-void process_broken(TuneReader& r, int power) {
-  check_syntax(r.syntax, TOK_BROKEN);
-  output_transpose(r);
-  save_two_bars(r);
+void broken_element(TuneReader& r, const Element& e) {
+  const int power = e.value;
   Note* n = pitched_note(r);
   if (n == nullptr) abc_error("length attached to non note");
   int magnitude = power < 0 ? -power : power;

@@ -1,26 +1,25 @@
 #include "converter/reader/other_voices.h"
 
-#include "converter/reader/symbols.h"
-
 namespace {
 
-ReaderSetup setup_for(const TuneReader& first, Tune& tune, CarriedMusic& carried) {
-  return ReaderSetup{tune,
-                     first.header,
-                     first.input,
-                     first.settings,
-                     carried,
-                     first.transposition,
-                     first.transposed,
-                     first.kind,
-                     0};
+ReaderSetup setup_for(const TuneReader& first, CarriedMusic& carried) {
+  return ReaderSetup{first.tune,         first.header,     first.input,
+                     first.settings,     carried,          first.transposition,
+                     first.transposed,   first.kind,       0};
 }
 
 }  // namespace
 
-OtherVoices::OtherVoices(const TuneReader& first)
-    : carried{first.key, first.meter}, reader(setup_for(first, tune, carried)) {
-  // Symbol 0, the tune's start, as every tune has.
-  new_symbol(reader, BAR);
-  reader.bars.bar_start = &reader.current()->u.bar;
+OtherVoices::OtherVoices(const TuneReader& first, Voice& voice)
+    : carried{first.key, first.meter}, reader(setup_for(first, carried)) {
+  // The voice's symbol 0, its start, is where this reader starts, as a
+  // reader of a tune starts at its tune's.
+  reader.voice = &voice;
+  reader.last_made = voice.symbols.first();
+  reader.last_bar = &reader.last_made->u.bar;
+  reader.bars.bar_start = reader.last_bar;
+}
+
+void switch_voice(OtherVoices& others, Voice& voice) {
+  others.reader.voice = &voice;
 }

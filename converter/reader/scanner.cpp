@@ -1,32 +1,18 @@
 #include "converter/reader/scanner.h"
 
-#include <cstring>
+#include <memory>
 #include <string_view>
 
-#include "common/int16.h"
-#include "converter/reader/fields_marks.h"
-#include "converter/reader/notes.h"
+#include "converter/reader/element_table.h"
 #include "converter/reader/other_voices.h"
 #include "converter/reader/symbols.h"
+#include "converter/reader/tokenizer.h"
 #include "converter/tune/abc_text.h"
 
 namespace {
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
-}
-
-// The value of the digit run at `p` (its length in `*length`) as a 16-bit
-// number: an overlong run wraps like every number of the data model.
-int digit_run(const char* p, int* length) {
-  int16_t value = 0;
-  int n = 0;
-  while (is_digit(p[n])) {
-    value = wrap16(value * 10 + (p[n] - '0'));
-    ++n;
-  }
-  *length = n;
-  return value;
 }
 
 // A line that holds only blanks and tabs before its newline (or nothing).
@@ -38,304 +24,23 @@ bool is_blank_line(const std::string& line) {
   return true;
 }
 
-// Leniently read: the length of an element at `p` that runs to the sign
-// `close` (an inline field "[K:...]" to ']', a decoration "!name!" to '!'),
-// both ends included, or 0 when the line ends before it closes.
-int closed_length(const char* p, char close) {
-  int n = 1;
-  while (p[n] != close && p[n] != '\n' && p[n] != '\0') ++n;
-  return p[n] == close ? n + 1 : 0;
+// Copies a whole line unchanged to the transposed text while the tune is
+// transposed.
+void copy_whole_line(TuneReader& r, const std::string& line) {
+  r.syntax.token_ptr = line.c_str();
+  r.syntax.token_length = static_cast<int>(line.size());
+  output_transpose(r);
 }
 
-// Leniently read: a chord name that `after` follows waits for the next
-// note, as other ABC tools read it: blanks, a tuplet, the line's end, a
-// continuation or a comment, or another chord name.
-bool gchord_waits(const char* after) {
-  switch (after[0]) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\0':
-    case '\\':
-    case '%':
-    case '"':
-      return true;
-    case '(':
-      return after[1] >= '1' && after[1] <= '9';
-    default:
-      return false;
-  }
-}
-
-// A decoration: the accent or macro letter it stands for, or, for one the
-// converter does not draw, a warning and nothing.
-void process_decoration(TuneReader& r, std::string_view name) {
-  const char mark = decoration_mark(name);
-  if (mark == '\0') {
-    abc_warning(r.input.position(), "decoration !%.*s! skipped",
-                static_cast<int>(name.size()), name.data());
-    output_transpose(r);
-  } else if (mark >= 'H' && mark <= 'Z') {
-    process_macro(r, mark);
-  } else {
-    process_accent(r, mark);
-  }
-}
-
-// Reads one element at `p` (the line's text from the element on) and runs
-// its handler. Returns the element's length.
-int scan_element(TuneReader& r, const char* p, const char* line_start) {
-  SyntaxState& sx = r.syntax;
-  sx.token_ptr = p;
-  sx.token_length = 1;
-  const char c = p[0];
-  int n = 0;
-  switch (c) {
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'E':
-    case 'F':
-    case 'G':
-    case 'a':
-    case 'b':
-    case 'c':
-    case 'd':
-    case 'e':
-    case 'f':
-    case 'g':
-      process_note(r, letter_pitch(c) + r.transposition.offset);
-      break;
-    case 'z':
-      process_note(r, REST);
-      break;
-    case ' ':
-    case '\t': {
-      while (is_blank(p[n])) ++n;
-      if (r.settings.lenient && sx.env[IN_CHORD] != 0) {
-        // Leniently, blanks inside a chord are passed over.
-        sx.token_length = n;
-        output_transpose(r);
-        break;
-      }
-      if (p[n] == '%' || p[n] == '\n') {
-        while (p[n] != '\n' && p[n] != '\0') ++n;
-        sx.token_length = n;
-        process_trailing(r);
-      } else {
-        sx.token_length = n;
-        process_space(r);
-      }
-      break;
-    }
-    case '%':
-      while (p[n] != '\n' && p[n] != '\0') ++n;
-      if (p[n] == '\n' && line_start[0] == '%') ++n;
-      sx.token_length = n;
-      process_trailing(r);
-      break;
-    case '|':
-      switch (p[1]) {
-        case '|':
-          sx.token_length = 2;
-          process_bar(r, DOUBLE_BAR);
-          break;
-        case ']':
-          sx.token_length = 2;
-          process_bar(r, THIN_THICK_BAR);
-          break;
-        case ':':
-          sx.token_length = 2;
-          process_bar(r, START_REPEAT);
-          break;
-        case '1':
-          sx.token_length = 2;
-          process_bar(r, FIRST_ENDING);
-          break;
-        default:
-          process_bar(r, SINGLE_BAR);
-          break;
-      }
-      break;
-    case ':':
-      if (p[1] == '|' && p[2] == '2') {
-        sx.token_length = 3;
-        process_bar(r, SECOND_ENDING);
-      } else if (p[1] == '|') {
-        sx.token_length = 2;
-        process_bar(r, END_REPEAT);
-      } else if (p[1] == ':') {
-        sx.token_length = 2;
-        process_bar(r, DOUBLE_REPEAT);
-      } else {
-        abc_error("%s", "");
-      }
-      break;
-    case '[':
-      if (r.settings.lenient && p[1] != '\0' && std::strchr("KLMPQ", p[1]) != nullptr &&
-          p[2] == ':' && (n = closed_length(p, ']')) > 0) {
-        sx.token_length = n;
-        std::string field(p + 1, static_cast<size_t>(n - 2));
-        process_inline_field(r, field);
-      } else if (p[1] == '1' || p[1] == '2') {
-        sx.token_length = 2;
-        process_repeat(r, digit_run(p + 1, &n));
-      } else if (p[1] == '|') {
-        sx.token_length = 2;
-        process_bar(r, THICK_THIN_BAR);
-      } else {
-        process_open_chord(r);
-      }
-      break;
-    case ']':
-      process_close_chord(r);
-      break;
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8': {
-      int value = digit_run(p, &n);
-      sx.token_length = n;
-      process_length(r, value);
-      break;
-    }
-    case '/':
-      if (is_digit(p[1])) {
-        int value = digit_run(p + 1, &n);
-        sx.token_length = n + 1;
-        process_divisor(r, value);
-      } else if (p[1] == '/') {
-        sx.token_length = 2;
-        process_divisor(r, 4);
-      } else {
-        process_divisor(r, 2);
-      }
-      break;
-    case '>':
-    case '<':
-      while (p[n] == c) ++n;
-      sx.token_length = n;
-      process_broken(r, c == '>' ? n : -n);
-      break;
-    case '+':
-      process_open_close_chord(r);
-      break;
-    case 's':
-      process_open_close_slur(r);
-      break;
-    case '*':
-      process_justify(r);
-      break;
-    case '{':
-      process_open_grace(r);
-      break;
-    case '}':
-      process_close_grace(r);
-      break;
-    case '(':
-      if (p[1] >= '1' && p[1] <= '9') {
-        n = 1;
-        while (is_digit(p[n]) || p[n] == ':') ++n;
-        sx.token_length = n;
-        process_tuplet(r, p + 1);
-      } else {
-        process_open_slur(r);
-      }
-      break;
-    case ')':
-      process_close_slur(r);
-      break;
-    case '-':
-      process_tie(r);
-      break;
-    case '.':
-    case 'u':
-    case 'v':
-    case '~':
-      process_accent(r, c);
-      break;
-    case '^':
-      if (p[1] == '^') {
-        sx.token_length = 2;
-        process_accidental(r, DOUBLE_SHARP);
-      } else {
-        process_accidental(r, SHARP);
-      }
-      break;
-    case '_':
-      if (p[1] == '_') {
-        sx.token_length = 2;
-        process_accidental(r, DOUBLE_FLAT);
-      } else {
-        process_accidental(r, FLAT);
-      }
-      break;
-    case '=':
-      process_accidental(r, NATURAL);
-      break;
-    case '\'':
-      process_octaver(r, 7);
-      break;
-    case ',':
-      process_octaver(r, -7);
-      break;
-    case '"': {
-      n = 1;
-      while (p[n] != '"' && p[n] != '\0') ++n;
-      if (p[n] != '"') abc_error("line ended mid gchord");
-      sx.token_length = n + 1;
-      std::string text(p + 1, static_cast<size_t>(n - 1));
-      if (r.settings.lenient && gchord_waits(p + n + 1)) {
-        defer_gchord(r, text);
-      } else {
-        process_gchord(r, text);
-      }
-      break;
-    }
-    case '\\':
-      process_continuation(r);
-      break;
-    case '\n':
-      process_newline(r);
-      break;
-    case '&':
-      if (p[1] == '&') {
-        sx.token_length = 2;
-        process_ampersand(r, 2);
-      } else {
-        process_ampersand(r, 1);
-      }
-      break;
-    case '!':
-      if (r.settings.lenient && (n = closed_length(p, '!')) > 0) {
-        sx.token_length = n;
-        process_decoration(r, std::string_view(p + 1, static_cast<size_t>(n - 2)));
-      } else {
-        abc_error("unrecognised symbol");
-      }
-      break;
-    default:
-      if (c >= 'H' && c <= 'Z') {
-        process_macro(r, c);
-      } else {
-        abc_error("unrecognised symbol");
-      }
-  }
-  return sx.token_length;
-}
-
-// Sets up the tune: symbol 0, key, meter, tempo.
+// Sets up the tune: the melody's symbol 0, key, meter, tempo.
 void start_tune(TuneReader& r) {
-  const TuneHeader& header = r.header;
+  r.tune.clear();
+  r.voice = &r.tune.melody();
   new_symbol(r, BAR);
-  r.bars.bar_start = &r.current()->u.bar;
+  r.bars.bar_start = r.last_bar;
   r.key.staves = Staves{0, 0};
 
+  const TuneHeader& header = r.header;
   Tune& t = r.tune;
   t.key_field.string = "K:" + header.field('K');
   sharps_flats(&t.key_field, r.key, r.transposition, r.trans_out());
@@ -357,61 +62,94 @@ void finish_tune(TuneReader& r) {
   Symbol* last = r.current();
   last->newline = END_OF_PIECE;
   if (r.settings.justification) last->justify = true;
-  process_beams(r.tune.symbols.size(), r.tune.symbols.first());
-  r.tune.staves = r.key.staves;
+  Voice& melody = r.tune.melody();
+  process_beams(melody.symbols.size(), melody.symbols.first());
+  melody.staves = r.key.staves;
 }
 
 // A field line or a backslash line of the body.
-void read_field_line(TuneReader& r, std::string& line) {
-  r.syntax.token_ptr = line.c_str();
-  r.syntax.token_length = static_cast<int>(line.size());
-  process_field(r, line);
+void read_field_line(TuneReader& r, const std::string& line) {
+  Element e;
+  e.kind = ElementKind::kFieldLine;
+  e.text = line.c_str();
+  e.length = static_cast<int>(line.size());
+  e.inner = line;
+  take_element(r, e);
   if (r.nbars != 0 && line.size() >= 2 && line[1] == ':') {
-    if (line[0] == 'L') r.index_length = line.substr(2);
-    if (line[0] == 'M') r.index_meter = line.substr(2);
+    if (line[0] == 'L') r.index_length = stripcpy(line).substr(2);
+    if (line[0] == 'M') r.index_meter = stripcpy(line).substr(2);
   }
 }
 
-// Leniently read: lines of the body that are passed over whole, copied to
-// the transposed text as they stand: lyrics lines "w:", voice lines "V:",
-// and every line of a voice after the first (with one warning a tune); in
-// a transposed tune those are read for their transposed copy alone.
-bool lenient_skips(TuneReader& r, std::string& line) {
-  const bool lyrics = line.starts_with("w:");
+// The name of the voice on a "V:" line, and the rest of the line after
+// "V:" without its comment.
+std::string voice_name(const std::string& line) {
+  size_t start = 2;
+  while (start < line.size() && is_blank(line[start])) ++start;
+  size_t end = start;
+  while (end < line.size() && !is_blank(line[end]) && line[end] != '\n' && line[end] != '%') {
+    ++end;
+  }
+  return line.substr(start, end - start);
+}
+
+// Leniently read: a "V:" line. The first voice named is the one converted;
+// the lines of every other voice go to its voice of the tune (one warning
+// a tune says they are not converted).
+void voice_line(TuneReader& r, const std::string& line) {
+  const std::string name = voice_name(line);
+  if (r.first_voice.empty()) {
+    r.first_voice = name;
+    r.tune.melody().id = name;
+  }
+  const bool other = name != r.first_voice;
+  if (other && !r.other_voice_warned) {
+    abc_warning(r.input.position(), "voice %s skipped: only the first voice is converted",
+                name.c_str());
+    r.other_voice_warned = true;
+  }
+  const std::string definition = stripcpy(std::string_view(line).substr(2));
+  r.line_voice = other ? &r.tune.voice(name, definition) : &r.tune.melody();
+  if (!other && r.line_voice->definition.empty()) r.line_voice->definition = definition;
+}
+
+// Leniently read, transposed: a line of another voice, read by the reader
+// of the other voices into its voice.
+void other_voice_line(TuneReader& r, const std::string& line) {
+  if (!r.other_voices) {
+    r.other_voices = std::make_unique<OtherVoices>(r, *r.line_voice);
+  } else {
+    switch_voice(*r.other_voices, *r.line_voice);
+  }
+  TuneReader& voice = r.other_voices->reader;
+  voice.bars.fbar_total = frac{0, 1};
+  voice.bars.bar_no = 0;
+  if (line[0] == '\\' || is_field(line)) {
+    read_field_line(voice, line);
+  } else {
+    scan_music_line(voice, line);
+  }
+}
+
+// Leniently read: lines of the body that the melody's reading passes over,
+// copied to the transposed text as they stand: words lines "w:" (kept with
+// their voice), voice lines "V:", and every line of a voice after the
+// first, which in a transposed tune is read for its transposed copy.
+// Returns false for a line of the melody.
+bool lenient_line(TuneReader& r, const std::string& line) {
+  const bool other = r.line_voice != nullptr && r.line_voice != &r.tune.melody();
   if (line.starts_with("V:")) {
-    size_t start = 2;
-    while (start < line.size() && is_blank(line[start])) ++start;
-    size_t end = start;
-    while (end < line.size() && !is_blank(line[end]) && line[end] != '\n' &&
-           line[end] != '%') {
-      ++end;
-    }
-    std::string name = line.substr(start, end - start);
-    if (r.first_voice.empty()) r.first_voice = name;
-    const bool other = name != r.first_voice;
-    if (other && !r.other_voice_warned) {
-      abc_warning(r.input.position(), "voice %s skipped: only the first voice is converted",
-                  name.c_str());
-      r.other_voice_warned = true;
-    }
-    r.other_voice = other;
-  } else if (!r.other_voice && !lyrics) {
+    voice_line(r, line);
+  } else if (line.starts_with("w:")) {
+    Voice& v = r.line_voice != nullptr ? *r.line_voice : r.tune.melody();
+    v.words.push_back(stripcpy(std::string_view(line).substr(2)));
+  } else if (!other) {
     return false;
-  } else if (r.other_voice && r.transpose && !lyrics) {
-    if (!r.other_voices) r.other_voices = std::make_unique<OtherVoices>(r);
-    TuneReader& voice = r.other_voices->reader;
-    voice.bars.fbar_total = frac{0, 1};
-    voice.bars.bar_no = 0;
-    if (line[0] == '\\' || is_field(line)) {
-      read_field_line(voice, line);
-    } else {
-      scan_music_line(voice, line);
-    }
+  } else if (r.transpose) {
+    other_voice_line(r, line);
     return true;
   }
-  r.syntax.token_ptr = line.c_str();
-  r.syntax.token_length = static_cast<int>(line.size());
-  output_transpose(r);
+  copy_whole_line(r, line);
   return true;
 }
 
@@ -423,7 +161,9 @@ void scan_music_line(TuneReader& r, const std::string& line) {
   const char* p = start;
   while (*p != '\0') {
     if (r.nbars == 0 && r.nbars_wanted != 0) break;
-    p += scan_element(r, p, start);
+    const Element e = next_element(r, p, start);
+    take_element(r, e);
+    p += e.length;
   }
   if (!r.input.just_comment()) {
     SyntaxState& sx = r.syntax;
@@ -441,14 +181,12 @@ void read_tune(TuneReader& r) {
     r.bars.fbar_total = frac{0, 1};
     r.bars.bar_no = 0;
     if (is_blank_line(line)) {
-      r.syntax.token_ptr = line.c_str();
-      r.syntax.token_length = static_cast<int>(line.size());
-      output_transpose(r);
+      copy_whole_line(r, line);
       if (r.transposed != nullptr) r.transposed->nblanks = 1;
       break;
     }
     if (r.kind == OutputKind::kIndex && r.nbars == 0) continue;
-    if (r.settings.lenient && lenient_skips(r, line)) continue;
+    if (r.settings.lenient && lenient_line(r, line)) continue;
     if (line[0] == '\\' || is_field(line)) {
       read_field_line(r, line);
       continue;

@@ -62,7 +62,9 @@ void complete_note(TuneReader& r) {
 
 void new_symbol(TuneReader& r, int16_t type) {
   complete_note(r);
-  Symbol* sym = r.tune.symbols.append(type);
+  Symbol* sym = r.voice->symbols.append(type);
+  r.last_made = sym;
+  if (type == BAR) r.last_bar = &sym->u.bar;
   r.note = (type == NOTE) ? &sym->u.note : nullptr;
   // Chord names met before blanks, a tuplet or a line end belong to the
   // next note that is not a grace note.

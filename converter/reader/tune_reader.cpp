@@ -4,6 +4,7 @@
 
 TuneReader::TuneReader(const ReaderSetup& setup)
     : tune(setup.tune),
+      voice(&setup.tune.melody()),
       header(setup.header),
       input(setup.input),
       settings(setup.settings),
@@ -14,8 +15,6 @@ TuneReader::TuneReader(const ReaderSetup& setup)
       kind(setup.kind),
       nbars_wanted(setup.nbars),
       transpose(setup.transposition.active() && setup.transposed != nullptr),
-      nbars(setup.nbars) {
-  tune.clear();
-}
+      nbars(setup.nbars) {}
 
 TuneReader::~TuneReader() = default;

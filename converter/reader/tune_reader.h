@@ -57,6 +57,7 @@ struct TuneReader {
 
   // Lent by the run.
   Tune& tune;  // what is read (lent, so that its storage serves tune after tune)
+  Voice* voice;  // the voice the symbols go into: the melody, or another voice
   const TuneHeader& header;
   AbcInput& input;
   const Settings& settings;
@@ -81,11 +82,11 @@ struct TuneReader {
                         // bar lines and "&&"
   bool tnote = false;   // the open note's transposed text waits to be written
   std::string pending_gchord;  // lenient: chord names waiting for the next note
-  std::string first_voice;     // lenient: the voice that is converted, once named
-  bool other_voice = false;    // lenient: the lines being read belong to another voice
+  std::string first_voice;          // lenient: the voice that is converted, once named
+  Voice* line_voice = nullptr;      // lenient: the voice of the lines being read, once named
   bool other_voice_warned = false;  // lenient: the tune's other voices have been reported
-  // Lenient, transposed: the lines of the other voices are read for their
-  // transposed copy only, into a tune of their own.
+  // Lenient, transposed: the lines of the other voices are read, for their
+  // transposed copy and their voices in the tune, by a reader of their own.
   std::unique_ptr<OtherVoices> other_voices;
   // Body L: and M: fields met while the opening bars are captured: the
   // index record's length and meter.
@@ -94,8 +95,11 @@ struct TuneReader {
   int16_t toctave = 0;  // steps the pending note is written above its stored pitch:
                         // 7 on a bass stave, else 0; cleared with `tnote`
 
+  Symbol* last_made = nullptr;  // the symbol this reader made last, in any voice
+  Barline* last_bar = nullptr;  // the bar line this reader made last
+
   // The symbol made last.
-  Symbol* current() const { return tune.symbols.last(); }
+  Symbol* current() const { return last_made; }
   // The transposed copy while this tune is transposed, else null.
   TransposedText* trans_out() const { return transpose ? transposed : nullptr; }
   // Writes `text` (a text of the input, as C text) to the transposed copy

@@ -77,7 +77,7 @@ void tune2tex(TexWriter& w, const TuneHeader& header, const Tune& tune) {
   // Slurs and ties a tune leaves open are not carried into the next: the
   // package numbers only a few at once.
   w.state.slur_level = 0;
-  w.state.staves = tune.staves;
+  w.state.staves = tune.melody().staves;
   w.state.written_fields.clear();
   const std::vector<std::string>& title = header.titles;
   const std::string empty;
@@ -108,7 +108,7 @@ void tune2tex(TexWriter& w, const TuneHeader& header, const Tune& tune) {
   draw_size(w, header.field('E'));
   if (!header.field('Q').empty()) draw_tempo(w, &tune.tempo_field);
   w.state.in_bar = true;
-  body2tex(w, tune.symbols.size(), tune.symbols.first());
+  body2tex(w, tune.melody().symbols.size(), tune.melody().symbols.first());
   end_tune(w);
 }
 

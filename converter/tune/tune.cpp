@@ -73,10 +73,31 @@ void SymbolList::clear() {
   last_ = nullptr;
 }
 
-void Tune::clear() {
+void Voice::clear() {
+  id.clear();
+  definition.clear();
   symbols.clear();
+  staves = Staves();
+  words.clear();
+}
+
+Tune::Tune() : voices(1) {}
+
+void Tune::clear() {
+  voices.resize(1);
+  voices.front().clear();
   key_field = Field();
   meter_field = Field();
   tempo_field = Field();
-  staves = Staves();
+}
+
+Voice& Tune::voice(const std::string& id, const std::string& definition) {
+  for (Voice& v : voices) {
+    if (v.id == id) return v;
+  }
+  Voice& v = voices.emplace_back();
+  v.id = id;
+  v.definition = definition;
+  v.symbols.append(BAR);
+  return v;
 }

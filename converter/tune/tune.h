@@ -1,9 +1,12 @@
-// A tune as the reader leaves it for the writers: its symbol list, the key,
-// meter and tempo its header gave, and the staves its last key declared.
+// The tune model: a tune's voices, each a symbol list with its staves and
+// words, and the key, meter and tempo its header gave.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "converter/tune/symbol.h"
 
@@ -52,13 +55,42 @@ struct Staves {
   int total() const { return bass + treble; }
 };
 
-struct Tune {
-  // Empties the tune for the next one, keeping the symbols' storage.
+// One voice of a tune: the melody, or a part named by a "V:" line.
+struct Voice {
+  Voice() = default;
+  Voice(Voice&&) = default;
+  Voice& operator=(Voice&&) = default;
+
+  // Empties the voice for the next tune, keeping its symbols' storage.
   void clear();
 
-  SymbolList symbols;  // symbol 0 is the bar line that stands for the tune's start
-  Field key_field;     // "K:" and the header's key, interpreted
-  Field meter_field;   // "M:" and the header's meter, interpreted
-  Field tempo_field;   // "Q:" and the header's tempo, or empty without one
-  Staves staves;       // as the tune's last key field left them
+  std::string id;          // the name after "V:"; empty for a tune without voices
+  std::string definition;  // the rest of the voice's first "V:" line, as written
+  SymbolList symbols;      // symbol 0 is the bar line that stands for the start
+  Staves staves;           // the staves the voice is written on
+  std::vector<std::string> words;  // its words lines ("w:"), as written
+};
+
+// A tune as the reader leaves it for the writers: its voices, the first of
+// which is the melody that is typeset, and the key, meter and tempo its
+// header gave.
+struct Tune {
+  Tune();
+
+  // Empties the tune for the next one, keeping the first voice's storage.
+  void clear();
+
+  // The first voice: the melody.
+  Voice& melody() { return voices.front(); }
+  const Voice& melody() const { return voices.front(); }
+  // The voice named `id` (the first voice when it has that name), added with
+  // its first line's `definition` and a symbol 0 of its own when the tune
+  // has none of that name yet. References to voices stay valid as voices
+  // are added.
+  Voice& voice(const std::string& id, const std::string& definition);
+
+  std::deque<Voice> voices;  // at least one; the first is the melody
+  Field key_field;           // "K:" and the header's key, interpreted
+  Field meter_field;         // "M:" and the header's meter, interpreted
+  Field tempo_field;         // "Q:" and the header's tempo, or empty without one
 };

@@ -109,8 +109,8 @@ class ReaderTest : public testing::Test {
     std::copy(std::begin(reader.syntax.env), std::end(reader.syntax.env), r.env);
     if (r.error.empty()) {
       r.bars = opening_bars(reader);
-      r.count = r.tune->symbols.size();
-      for (Symbol* s = r.tune->symbols.first(); s != nullptr; s = s->next) {
+      r.count = r.tune->melody().symbols.size();
+      for (Symbol* s = r.tune->melody().symbols.first(); s != nullptr; s = s->next) {
         r.symbols.push_back(s);
       }
     }

@@ -32,10 +32,10 @@ TEST_F(SymbolsTest, HoldsFourThousandSymbolsAndRefusesTheNext) {
   auto r = read_body(body_of_symbols(3999));
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.count, 4000);
-  EXPECT_EQ(r.tune->symbols.n_blocks(), 10);
+  EXPECT_EQ(r.tune->melody().symbols.n_blocks(), 10);
   // Symbol 400 opens block 1 and links back into block 0.
-  EXPECT_EQ(r.symbols[400], &r.tune->symbols.block(1)[0]);
-  EXPECT_EQ(r.symbols[400]->prev, &r.tune->symbols.block(0)[399]);
+  EXPECT_EQ(r.symbols[400], &r.tune->melody().symbols.block(1)[0]);
+  EXPECT_EQ(r.symbols[400]->prev, &r.tune->melody().symbols.block(0)[399]);
   EXPECT_EQ(r.symbols[399]->next, r.symbols[400]);
 
   r = read_body(body_of_symbols(4000));

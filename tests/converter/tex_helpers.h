@@ -36,15 +36,15 @@ namespace tex_test {
 // head, the bar line that stands for the start of the tune.
 struct BuiltList {
   Tune tune;
-  Symbol* head() const { return tune.symbols.first(); }
+  Symbol* head() const { return tune.melody().symbols.first(); }
   Symbol* at(size_t k) const {
-    return &tune.symbols.block(
+    return &tune.melody().symbols.block(
         static_cast<int>(k / SYMBOLS_PER_BLOCK))[k % SYMBOLS_PER_BLOCK];
   }
-  int count() const { return tune.symbols.size(); }
+  int count() const { return tune.melody().symbols.size(); }
   // Appends `s` as the next symbol, linked after the last one.
   Symbol& add(const Symbol& s) {
-    Symbol* added = tune.symbols.append(s.type);
+    Symbol* added = tune.melody().symbols.append(s.type);
     Symbol* prev = added->prev;
     *added = s;
     added->prev = prev;
@@ -143,7 +143,7 @@ inline void parse_note(Symbol& s, std::string t) {
 // Builds the list that `description` gives, after a head bar line.
 inline BuiltList build(const std::string& description) {
   BuiltList list;
-  list.tune.symbols.append(BAR);
+  list.tune.melody().symbols.append(BAR);
   std::stringstream in(description);
   std::string token;
   size_t group_start = 0;  // index of the first symbol of an open group

@@ -34,7 +34,7 @@ struct Header {
     body.tune.key_field = key;
     body.tune.meter_field = meter;
     body.tune.tempo_field = tempo;
-    body.tune.staves = w.state.staves;
+    body.tune.melody().staves = w.state.staves;
     tune2tex(w, entry, body.tune);
   }
 };

@@ -1,0 +1,288 @@
+#include "converter/reader/tokenizer.h"
+
+#include <cstring>
+
+#include "common/int16.h"
+#include "converter/reader/fields_marks.h"
+#include "converter/reader/tune_reader.h"
+
+namespace {
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// The value of the digit run at `p` (at least one digit) as a 16-bit
+// number, an overlong run wrapping like every number of the data model;
+// its length goes to `length`.
+int digit_run(const char* p, int& length) {
+  const char* end = p;
+  int16_t value = 0;
+  scan_int16(end, value);
+  length = static_cast<int>(end - p);
+  return value;
+}
+
+// The length of the run of `c` at `p`.
+int run_of(const char* p, char c) {
+  int n = 0;
+  while (p[n] == c) ++n;
+  return n;
+}
+
+// The length from `p` to the line's end (its newline not included).
+int to_line_end(const char* p) {
+  int n = 0;
+  while (p[n] != '\n' && p[n] != '\0') ++n;
+  return n;
+}
+
+// Leniently read: the length of an element at `p` that runs to the sign
+// `close` (an inline field "[K:...]" to ']', a decoration "!name!" to '!'),
+// both ends included, or 0 when the line ends before it closes.
+int closed_length(const char* p, char close) {
+  int n = 1;
+  while (p[n] != close && p[n] != '\n' && p[n] != '\0') ++n;
+  return p[n] == close ? n + 1 : 0;
+}
+
+// Leniently read: a chord name that `after` follows waits for the next
+// note, as other ABC tools read it: blanks, a tuplet, the line's end, a
+// continuation or a comment, or another chord name.
+bool gchord_waits(const char* after) {
+  switch (after[0]) {
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\0':
+    case '\\':
+    case '%':
+    case '"':
+      return true;
+    case '(':
+      return after[1] >= '1' && after[1] <= '9';
+    default:
+      return false;
+  }
+}
+
+Element make(ElementKind kind, const char* p, int length, int value = 0) {
+  Element e;
+  e.kind = kind;
+  e.text = p;
+  e.length = length;
+  e.value = value;
+  return e;
+}
+
+// A guitar chord at `p`: its text between the quotes, and its length.
+Element gchord_at(const char* p, ElementKind kind) {
+  int n = 1;
+  while (p[n] != '"' && p[n] != '\0') ++n;
+  if (p[n] != '"') abc_error("line ended mid gchord");
+  Element e = make(kind, p, n + 1);
+  e.inner = std::string_view(p + 1, static_cast<size_t>(n - 1));
+  return e;
+}
+
+// Where the lenient reading cuts or names an element differently: blanks
+// inside a chord, inline fields, chord names that wait for the next note,
+// decorations and ties after blanks. Returns false where it reads as the
+// strict reading does.
+bool lenient_element(const TuneReader& r, const char* p, Element& e) {
+  int n = 0;
+  switch (p[0]) {
+    case ' ':
+    case '\t':
+      if (r.syntax.env[IN_CHORD] == 0) return false;
+      while (is_blank(p[n])) ++n;
+      e = make(ElementKind::kChordBlanks, p, n);
+      return true;
+    case '[':
+      if (p[1] == '\0' || std::strchr("KLMPQ", p[1]) == nullptr || p[2] != ':') return false;
+      if ((n = closed_length(p, ']')) == 0) return false;
+      e = make(ElementKind::kInlineField, p, n);
+      e.inner = std::string_view(p + 1, static_cast<size_t>(n - 2));
+      return true;
+    case '"':
+      e = gchord_at(p, ElementKind::kWaitingGchord);
+      if (gchord_waits(p + e.length)) return true;
+      e.kind = ElementKind::kGchord;
+      return true;
+    case '!': {
+      if ((n = closed_length(p, '!')) == 0) return false;
+      std::string_view name(p + 1, static_cast<size_t>(n - 2));
+      const char mark = decoration_mark(name);
+      if (mark == '\0') {
+        e = make(ElementKind::kSkippedDecoration, p, n);
+        e.inner = name;
+      } else {
+        e = make(mark >= 'H' && mark <= 'Z' ? ElementKind::kMacro : ElementKind::kAccent, p, n,
+                 mark);
+      }
+      return true;
+    }
+    case '-':
+      e = make(ElementKind::kTieAfterBlanks, p, 1);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Blanks: between elements, or, before a comment or the newline, the
+// line's trailing part up to its newline.
+Element blanks_at(const char* p) {
+  int n = 0;
+  while (is_blank(p[n])) ++n;
+  if (p[n] == '%' || p[n] == '\n') return make(ElementKind::kTrailing, p, n + to_line_end(p + n));
+  return make(ElementKind::kSpace, p, n);
+}
+
+// A comment: to the line's end, and its newline too when the whole line is
+// a comment.
+Element comment_at(const char* p, const char* line_start) {
+  int n = to_line_end(p);
+  if (p[n] == '\n' && line_start[0] == '%') ++n;
+  return make(ElementKind::kTrailing, p, n);
+}
+
+Element bar_at(const char* p) {
+  switch (p[1]) {
+    case '|':
+      return make(ElementKind::kBar, p, 2, DOUBLE_BAR);
+    case ']':
+      return make(ElementKind::kBar, p, 2, THIN_THICK_BAR);
+    case ':':
+      return make(ElementKind::kBar, p, 2, START_REPEAT);
+    case '1':
+      return make(ElementKind::kBar, p, 2, FIRST_ENDING);
+    default:
+      return make(ElementKind::kBar, p, 1, SINGLE_BAR);
+  }
+}
+
+Element colon_at(const char* p) {
+  if (p[1] == '|' && p[2] == '2') return make(ElementKind::kBar, p, 3, SECOND_ENDING);
+  if (p[1] == '|') return make(ElementKind::kBar, p, 2, END_REPEAT);
+  if (p[1] == ':') return make(ElementKind::kBar, p, 2, DOUBLE_REPEAT);
+  abc_error("%s", "");
+}
+
+Element bracket_at(const char* p) {
+  int n = 0;
+  if (p[1] == '1' || p[1] == '2') {
+    int value = digit_run(p + 1, n);
+    // The element is the bracket and its first digit.
+    return make(ElementKind::kEnding, p, 2, value);
+  }
+  if (p[1] == '|') return make(ElementKind::kBar, p, 2, THICK_THIN_BAR);
+  return make(ElementKind::kOpenChord, p, 1);
+}
+
+Element divisor_at(const char* p) {
+  int n = 0;
+  if (is_digit(p[1])) {
+    int value = digit_run(p + 1, n);
+    return make(ElementKind::kDivisor, p, n + 1, value);
+  }
+  if (p[1] == '/') return make(ElementKind::kDivisor, p, 2, 4);
+  return make(ElementKind::kDivisor, p, 1, 2);
+}
+
+Element paren_at(const char* p) {
+  if (p[1] < '1' || p[1] > '9') return make(ElementKind::kOpenSlur, p, 1);
+  int n = 1;
+  while (is_digit(p[n]) || p[n] == ':') ++n;
+  Element e = make(ElementKind::kTuplet, p, n);
+  e.inner = std::string_view(p + 1, static_cast<size_t>(n - 1));
+  return e;
+}
+
+// An element that begins with a sign other than a note letter, a digit or
+// a bracket.
+Element sign_at(const TuneReader& r, const char* p) {
+  const bool doubled = p[1] == p[0];
+  switch (p[0]) {
+    case '>':
+    case '<': {
+      int n = run_of(p, p[0]);
+      return make(ElementKind::kBroken, p, n, p[0] == '>' ? n : -n);
+    }
+    case '+':
+      if (!r.settings.old_chords) abc_error("++ syntax obsolete; use [] or change settings file");
+      return make(r.syntax.env[IN_CHORD] != 0 ? ElementKind::kCloseChord : ElementKind::kOpenChord,
+                  p, 1);
+    case 's':
+      if (!r.settings.old_slurs) abc_error("ss syntax obsolete; use () or change settings file");
+      return make(ElementKind::kOldSlur, p, 1);
+    case '^':
+      return make(ElementKind::kAccidental, p, doubled ? 2 : 1, doubled ? DOUBLE_SHARP : SHARP);
+    case '_':
+      return make(ElementKind::kAccidental, p, doubled ? 2 : 1, doubled ? DOUBLE_FLAT : FLAT);
+    case '&':
+      return make(doubled ? ElementKind::kFirstStave : ElementKind::kNextStave, p, doubled ? 2 : 1);
+    default:
+      break;
+  }
+  struct Single {
+    char c;
+    ElementKind kind;
+    int value;
+  };
+  static constexpr Single kSingles[] = {
+      {'=', ElementKind::kAccidental, NATURAL}, {'\'', ElementKind::kOctaver, 7},
+      {',', ElementKind::kOctaver, -7},         {'*', ElementKind::kJustification, 0},
+      {'{', ElementKind::kOpenGrace, 0},        {'}', ElementKind::kCloseGrace, 0},
+      {')', ElementKind::kCloseSlur, 0},        {'-', ElementKind::kTie, 0},
+      {']', ElementKind::kCloseChord, 0},       {'\\', ElementKind::kContinuation, 0},
+      {'\n', ElementKind::kNewline, 0},         {'.', ElementKind::kAccent, '.'},
+      {'u', ElementKind::kAccent, 'u'},         {'v', ElementKind::kAccent, 'v'},
+      {'~', ElementKind::kAccent, '~'},
+  };
+  for (const Single& s : kSingles) {
+    if (s.c == p[0]) return make(s.kind, p, 1, s.value);
+  }
+  if (p[0] >= 'H' && p[0] <= 'Z') return make(ElementKind::kMacro, p, 1, p[0]);
+  abc_error("unrecognised symbol");
+}
+
+}  // namespace
+
+Element next_element(const TuneReader& r, const char* p, const char* line_start) {
+  Element e;
+  if (r.settings.lenient && lenient_element(r, p, e)) return e;
+  const char c = p[0];
+  if (letter_pitch(c) != 0) {
+    return make(ElementKind::kNote, p, 1, letter_pitch(c) + r.transposition.offset);
+  }
+  int n = 0;
+  switch (c) {
+    case 'z':
+      return make(ElementKind::kRest, p, 1, REST);
+    case ' ':
+    case '\t':
+      return blanks_at(p);
+    case '%':
+      return comment_at(p, line_start);
+    case '|':
+      return bar_at(p);
+    case ':':
+      return colon_at(p);
+    case '[':
+      return bracket_at(p);
+    case '"':
+      return gchord_at(p, ElementKind::kGchord);
+    case '/':
+      return divisor_at(p);
+    case '(':
+      return paren_at(p);
+    default:
+      break;
+  }
+  if (c >= '1' && c <= '8') {
+    int value = digit_run(p, n);
+    return make(ElementKind::kLength, p, n, value);
+  }
+  return sign_at(r, p);
+}
