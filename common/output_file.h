@@ -1,8 +1,11 @@
 // An output file owned for the whole run.
 //
-// Opened once, written through stdio's buffered stream, and flushed and
-// closed by `close` or, on the way out of a fatal error, by the destructor,
-// so that what was written before the error stays in the file.
+// Opened once as a stdio stream, and flushed and closed by `close` or, on
+// the way out of a fatal error, by the destructor, so that what was written
+// before the error stays in the file. The index (a record at a time) and
+// the log (a line at a time) are written through the stream's buffer; a
+// `TextSink` (the TeX and the transposed copy) switches that buffer off and
+// hands the stream whole blocks, one write each.
 #pragma once
 
 #include <cstdio>
@@ -18,16 +21,13 @@ class OutputFile {
   // Opens `name` for writing, replacing an existing file. Returns false when
   // the file cannot be created.
   bool open(const std::string& name);
-  // Writes to an already open stream (the standard output) without owning it.
-  void use(std::FILE* stream);
-  // Flushes and, when owned, closes the stream. Returns false when a write
-  // or the close failed.
+  // Flushes and closes the file. Returns false when a write or the close
+  // failed.
   bool close();
 
   bool is_open() const { return stream_ != nullptr; }
   std::FILE* get() const { return stream_; }
 
  private:
-  std::FILE* stream_ = nullptr;
-  bool owned_ = false;
+  std::FILE* stream_ = nullptr;  // the open file, or null
 };

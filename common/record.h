@@ -1,7 +1,9 @@
 // One index record: the catalogue fields of a tune.
 //
-// The converter refills one record from each selected tune's header; the
-// sorter reads every entry into one record and keeps its texts in a store.
+// The converter refills one record from each selected tune's header and
+// writes it with a `RecordWriter`. The sorter does not copy records into
+// this type: it reads each in place as a `RecordView` (common/index_io.h),
+// whose texts are views into the index text it holds whole.
 #pragma once
 
 #include <array>

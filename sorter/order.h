@@ -16,8 +16,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/record.h"
-
 // What a priority character orders by.
 enum class KeyKind {
   TEXT,     // a field's text, in text order

@@ -8,6 +8,7 @@
 #include "common/error.h"
 #include "common/index_format.h"
 #include "common/index_io.h"
+#include "common/program_info.h"
 #include "sorter/index_text.h"
 #include "sorter/replacement_file.h"
 #include "sorter/sort.h"
@@ -109,26 +110,14 @@ constexpr char kUsage[] =
     "\n"
     "See tessaly(1).\n";
 
-// The answer to --help, -h or --version in an option's place, if one asks.
-bool answered_request(int argc, char** argv) {
-  for (int i = 1; i < argc; i += 2) {
-    std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return true;
-    }
-    if (arg == "--version") {
-      std::printf("tessaly %s\n", PROJECT_VERSION);
-      return true;
-    }
-  }
-  return false;
-}
+// The sorter as --help and --version show it: every option is followed by
+// its value.
+constexpr ProgramInfo kProgram{"tessaly", PROJECT_VERSION, kUsage, OptionLayout::kPairs};
 
 }  // namespace
 
 RunOutcome run_sorter(int argc, char** argv) {
-  if (answered_request(argc, argv)) return RunOutcome{};
+  if (answered_request(argc, argv, kProgram)) return RunOutcome{};
   try {
     run_tessaly(argc, argv);
   } catch (const FatalError& e) {

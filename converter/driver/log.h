@@ -2,6 +2,7 @@
 // and a total line for the run.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/output_file.h"

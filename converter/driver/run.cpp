@@ -10,6 +10,7 @@
 #include "common/error.h"
 #include "common/index_format.h"
 #include "common/int16.h"
+#include "common/program_info.h"
 #include "converter/driver/index_output.h"
 #include "converter/driver/text.h"
 #include "converter/reader/scanner.h"
@@ -383,29 +384,16 @@ constexpr char kUsage[] =
     "The file settings switches options on; every run writes morvalen.log.\n"
     "See morvalen(1).\n";
 
-// The answer to --help, -h or --version among the options, if one asks.
-bool answered_request(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg.size() < 2 || arg[0] != '-') break;  // the selections begin
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return true;
-    }
-    if (arg == "--version") {
-      std::printf("morvalen %s\n", PROJECT_VERSION);
-      return true;
-    }
-    if (arg == "-o") ++i;  // its file name
-  }
-  return false;
-}
+// The converter as --help and --version show it: options before the
+// selections, -o followed by its file name.
+constexpr ProgramInfo kProgram{"morvalen", PROJECT_VERSION, kUsage,
+                               OptionLayout::kLeading, "-o"};
 
 }  // namespace
 
 RunOutcome run_converter(int argc, char** argv) {
   RunOutcome outcome;
-  if (answered_request(argc, argv)) return outcome;
+  if (answered_request(argc, argv, kProgram)) return outcome;
   Run run;
   try {
     run.execute(argc, argv);

@@ -40,6 +40,18 @@ void ignore_alpha(const char* s, int* c, TransposedText* out) {
   }
 }
 
+// Moves `*sharps` seven up for a '#' at s[*i], seven down for a 'b', and
+// `*i` past it; anything else is left as it is.
+void read_sharp_or_flat(const std::string& s, size_t* i, int* sharps) {
+  if (*i < s.size() && s[*i] == '#') {
+    *sharps += 7;
+    ++*i;
+  } else if (*i < s.size() && s[*i] == 'b') {
+    *sharps -= 7;
+    ++*i;
+  }
+}
+
 // The change of the mode word at `s`, or no change when `s` names no mode.
 bool read_mode(const char* s, int16_t* change) {
   for (const Mode& m : kModes) {
@@ -105,13 +117,7 @@ bool read_root(const std::string& s, size_t* i, int* s_f) {
   if (k >= s.size() || s[k] < 'A' || s[k] > 'G') return false;
   int sharps = static_cast<int>(std::strchr(key_letter, s[k]) - key_letter) - 1;
   ++k;
-  if (k < s.size() && s[k] == '#') {
-    sharps += 7;
-    ++k;
-  } else if (k < s.size() && s[k] == 'b') {
-    sharps -= 7;
-    ++k;
-  }
+  read_sharp_or_flat(s, &k, &sharps);
   *s_f = sharps;
   *i = k;
   return true;
@@ -137,36 +143,32 @@ void sharps_flats(Field* key, KeyState& state, const Transposition& t,
   const std::string& str = key->string;
   const bool is_key = !str.empty() && str[0] == 'K';
   const bool is_root = !str.empty() && str[0] == 'G';
-  const char* s = str.size() >= 2 ? str.c_str() + 2 : "";
+  const size_t base = str.size() < 2 ? str.size() : 2;  // where the text begins
+  const char* s = str.c_str() + base;
   int i = 0;
-  int16_t s_f = 0;
   if (is_key) write_trans(out, "K:");
   ignore_space(s, &i, out);
-  const char* tonic = s[i] != '\0' ? std::strchr(key_letter, s[i]) : nullptr;
-  if (tonic != nullptr) {
-    s_f = static_cast<int16_t>(tonic - key_letter - 1);
-  } else if (s[i] == 'H' && (s[i + 1] == 'p' || s[i + 1] == 'P')) {
-    s_f = 2;
-    key->info2 = s[i + 1] == 'p' ? 1 : 2;
-    ++i;
-  } else {
-    if (is_root) {
-      std::printf("Gchord not recognised - using C\n");
-    } else {
-      std::printf("Key not recognised - using C\n");
-      state.staves = Staves{0, 1};
+  size_t at = base + static_cast<size_t>(i);
+  int sharps = 0;
+  if (!read_root(str, &at, &sharps)) {
+    if (s[i] != 'H' || (s[i + 1] != 'p' && s[i + 1] != 'P')) {
+      if (is_root) {
+        std::printf("Gchord not recognised - using C\n");
+      } else {
+        std::printf("Key not recognised - using C\n");
+        state.staves = Staves{0, 1};
+      }
+      key->info1 = t.transpose;
+      return;
     }
-    key->info1 = t.transpose;
-    return;
+    // A pipe key, "Hp" or "HP": two sharps, and a '#' or 'b' as after a tonic.
+    sharps = 2;
+    key->info2 = s[i + 1] == 'p' ? 1 : 2;
+    at += 2;
+    read_sharp_or_flat(str, &at, &sharps);
   }
-  ++i;
-  if (s[i] == '#') {
-    s_f += 7;
-    ++i;
-  } else if (s[i] == 'b') {
-    s_f -= 7;
-    ++i;
-  }
+  i = static_cast<int>(at - base);
+  int16_t s_f = static_cast<int16_t>(sharps);
   if (t.active()) write_trans(out, key_name(s_f + t.transpose));
   ignore_space(s, &i, out);
   int16_t change = 0;

@@ -1,4 +1,4 @@
-// Fractions, the meter and the default note length.
+// The meter and the default note length.
 //
 // Every length is counted in thirty-seconds of a whole note: a quarter note
 // is 8, an eighth 4, a whole note 32. The meter field fixes the time

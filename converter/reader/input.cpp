@@ -54,12 +54,7 @@ bool AbcInput::open(std::string& filename) {
       }
     }
   }
-  in_ = in;
-  file_lines_.reset(in);
-  position_ = InputPosition{filename, 0};
-  just_comment_ = false;
-  last_line_.clear();
-  lines_read_ = 0;
+  start(in, filename);
   return in != nullptr;
 }
 
@@ -69,11 +64,19 @@ bool AbcInput::read_failed() const {
 
 void AbcInput::open_text(std::string text, const std::string& name) {
   close();
+  start(nullptr, name);
   text_ = std::move(text);
   text_pos_ = 0;
   from_text_ = true;
+}
+
+void AbcInput::start(std::FILE* in, const std::string& name) {
+  in_ = in;
+  file_lines_.reset(in);
   position_ = InputPosition{name, 0};
   just_comment_ = false;
+  last_line_.clear();
+  lines_read_ = 0;
 }
 
 bool AbcInput::next_line(std::string& s) {

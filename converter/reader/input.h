@@ -26,7 +26,8 @@ class AbcInput {
   // position names `filename` from line 0.
   bool open(std::string& filename);
 
-  // Reads from `text` instead, under the name `name`.
+  // Reads from `text` instead, under the name `name`; the position, the line
+  // count and the last line start afresh as with `open`.
   void open_text(std::string text, const std::string& name);
 
   // Reads the next line (at most 998 characters, the newline included) into
@@ -50,6 +51,10 @@ class AbcInput {
   bool just_comment() const { return just_comment_; }
 
  private:
+  // Starts the input `in` (null for none or for a text) under the name
+  // `name`: at line 0, with no line read yet.
+  void start(std::FILE* in, const std::string& name);
+
   std::FILE* in_ = nullptr;   // the open stream, or null
   BufferedLines file_lines_;  // the lines of a file (not the standard input,
                               // which the console's answers share)

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/error.h"
+#include "common/record.h"
 #include "sorter/order.h"
 
 namespace reference_order {
