@@ -11,7 +11,7 @@ bool TextSink::open(const std::string& name) {
 }
 
 void TextSink::grow(size_t more) {
-  size_t capacity = capacity_ == 0 ? 2 * kBlock : capacity_;
+  size_t capacity = capacity_ == 0 ? 2 * BLOCK : capacity_;
   while (capacity - size_ < more) capacity *= 2;
   std::unique_ptr<char[]> data(new char[capacity]);
   if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
@@ -20,13 +20,13 @@ void TextSink::grow(size_t more) {
 }
 
 void TextSink::withdraw() {
-  if (mark_ == kNoMark) return;
+  if (mark_ == NO_MARK) return;
   size_ = mark_;
-  mark_ = kNoMark;
+  mark_ = NO_MARK;
 }
 
 void TextSink::keep() {
-  mark_ = kNoMark;
+  mark_ = NO_MARK;
   hand_over_if_large();
 }
 
@@ -37,13 +37,13 @@ bool TextSink::write_out() {
 }
 
 void TextSink::hand_over_if_large() {
-  if (size_ < kBlock || mark_ != kNoMark || !file_.is_open()) return;
+  if (size_ < BLOCK || mark_ != NO_MARK || !file_.is_open()) return;
   if (!write_out()) write_failed_ = true;
 }
 
 bool TextSink::close() {
   if (!file_.is_open()) return true;
   bool ok = write_out() && !write_failed_;
-  mark_ = kNoMark;
+  mark_ = NO_MARK;
   return file_.close() && ok;
 }

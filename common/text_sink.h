@@ -38,12 +38,12 @@ class TextSink {
       std::memcpy(to, text.data(), text.size());
     }
     size_ += text.size();
-    if (size_ >= kBlock) hand_over_if_large();
+    if (size_ >= BLOCK) hand_over_if_large();
   }
   void append(char c) {
     if (capacity_ == size_) grow(1);
     data_[size_++] = c;
-    if (size_ >= kBlock) hand_over_if_large();
+    if (size_ >= BLOCK) hand_over_if_large();
   }
 
   // Starts a part that may be withdrawn; a mark already set moves here.
@@ -62,8 +62,8 @@ class TextSink {
   std::string_view text() const { return std::string_view(data_.get(), size_); }
 
  private:
-  static constexpr size_t kBlock = 1 << 18;  // the buffer goes to the file from here on
-  static constexpr size_t kNoMark = static_cast<size_t>(-1);
+  static constexpr size_t BLOCK = 1 << 18;  // the buffer goes to the file from here on
+  static constexpr size_t NO_MARK = static_cast<size_t>(-1);
 
   // Makes room for `more` bytes after the text.
   void grow(size_t more);
@@ -76,6 +76,6 @@ class TextSink {
   std::unique_ptr<char[]> data_;
   size_t size_ = 0;
   size_t capacity_ = 0;
-  size_t mark_ = kNoMark;  // where the marked part begins
+  size_t mark_ = NO_MARK;  // where the marked part begins
   bool write_failed_ = false;
 };

@@ -96,7 +96,7 @@ void parse_options(int argc, char** argv, SorterState& state) {
 
 namespace {
 
-constexpr char kUsage[] =
+constexpr char USAGE[] =
     "usage: tessaly [-f index] [-p priority]\n"
     "Sorts an index written by morvalen -i, in the layout of its format file\n"
     "(the index's name followed by .fmt), and writes it back in its place.\n"
@@ -112,12 +112,12 @@ constexpr char kUsage[] =
 
 // The sorter as --help and --version show it: every option is followed by
 // its value.
-constexpr ProgramInfo kProgram{"tessaly", PROJECT_VERSION, kUsage, OptionLayout::kPairs};
+constexpr ProgramInfo PROGRAM{"tessaly", PROJECT_VERSION, USAGE, OptionLayout::kPairs};
 
 }  // namespace
 
 RunOutcome run_sorter(int argc, char** argv) {
-  if (answered_request(argc, argv, kProgram)) return RunOutcome{};
+  if (answered_request(argc, argv, PROGRAM)) return RunOutcome{};
   try {
     run_tessaly(argc, argv);
   } catch (const FatalError& e) {

@@ -14,7 +14,7 @@
 namespace {
 
 // Tried in this order against the text after a title's first comma.
-constexpr const char* kArticles[] = {"The", "An",  "A",  "Na",  "Da",  "Le", "La",
+constexpr const char* ARTICLES[] = {"The", "An",  "A",  "Na",  "Da",  "Le", "La",
                                      "Lo",  "Lou", "Un", "Une", "Les", "L'"};
 
 constexpr int BANNER_WIDTH = 79;
@@ -283,7 +283,7 @@ std::string article(const std::string& s) {
   // the backslash at the title's end, where it takes TeX's closing brace.
   if (comma > 0 && s[comma - 1] == '\\') return s;
   std::string rest = comma + 2 <= s.size() ? s.substr(comma + 2) : std::string();
-  for (const char* word : kArticles) {
+  for (const char* word : ARTICLES) {
     if (rest != word) continue;
     std::string t = word;
     if (t.back() != '\'') t += ' ';

@@ -361,7 +361,7 @@ void Run::write_index(const TuneHeader& header, const TuneReader& reader) {
 
 namespace {
 
-constexpr char kUsage[] =
+constexpr char USAGE[] =
     "usage: morvalen [-i] [-k] [-l] [-o name] [-t | -t:^n | -t:_n | -t:a:b] [-x | -y]\n"
     "                [selection ...] [-]\n"
     "Converts tunes in ABC notation to TeX (MusicTeX; -x MusiXTeX, -y OpusTeX),\n"
@@ -386,14 +386,14 @@ constexpr char kUsage[] =
 
 // The converter as --help and --version show it: options before the
 // selections, -o followed by its file name.
-constexpr ProgramInfo kProgram{"morvalen", PROJECT_VERSION, kUsage,
+constexpr ProgramInfo PROGRAM{"morvalen", PROJECT_VERSION, USAGE,
                                OptionLayout::kLeading, "-o"};
 
 }  // namespace
 
 RunOutcome run_converter(int argc, char** argv) {
   RunOutcome outcome;
-  if (answered_request(argc, argv, kProgram)) return outcome;
+  if (answered_request(argc, argv, PROGRAM)) return outcome;
   Run run;
   try {
     run.execute(argc, argv);

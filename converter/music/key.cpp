@@ -15,7 +15,7 @@ struct Mode {
   int16_t change;    // added to the number of sharps
 };
 
-constexpr Mode kModes[] = {{"Lyd", 1},  {"Maj", 0},  {"Ion", 0},
+constexpr Mode MODES[] = {{"Lyd", 1},  {"Maj", 0},  {"Ion", 0},
                            {"Mix", -1}, {"Dor", -2}, {"Min", -3},
                            {"Aeo", -3}, {"Phr", -4}, {"Loc", -5}};
 
@@ -54,7 +54,7 @@ void read_sharp_or_flat(const std::string& s, size_t* i, int* sharps) {
 
 // The change of the mode word at `s`, or no change when `s` names no mode.
 bool read_mode(const char* s, int16_t* change) {
-  for (const Mode& m : kModes) {
+  for (const Mode& m : MODES) {
     if (mystrncasecmp(s, m.word, 3) == 0) {
       *change = m.change;
       return true;

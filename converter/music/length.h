@@ -22,7 +22,7 @@ constexpr int dots_by_division(int length) {
 }
 
 // The dots of the lengths up to 127, which every written note has, looked up.
-inline constexpr auto kDotsOfLength = [] {
+inline constexpr auto DOTS_OF_LENGTH = [] {
   std::array<unsigned char, 128> table{};
   for (int length = 0; length < 128; ++length) {
     table[static_cast<size_t>(length)] = static_cast<unsigned char>(dots_by_division(length));
@@ -32,7 +32,7 @@ inline constexpr auto kDotsOfLength = [] {
 
 // The dots of a length: 3 when it divides by 15, 2 by 7, 1 by 3, else 0.
 inline int dots(int length) {
-  if (length >= 0 && length < 128) return kDotsOfLength[static_cast<size_t>(length)];
+  if (length >= 0 && length < 128) return DOTS_OF_LENGTH[static_cast<size_t>(length)];
   return dots_by_division(length);
 }
 

@@ -63,8 +63,8 @@ void set_dnl(const std::string& dnl_str, MeterState& m) {
     const char* text;
     int16_t dnl;
   };
-  static constexpr Length kLengths[] = {{"1/4", 8}, {"1/8", 4}, {"1/16", 2}, {"1/32", 1}};
-  for (const Length& l : kLengths) {
+  static constexpr Length LENGTHS[] = {{"1/4", 8}, {"1/8", 4}, {"1/16", 2}, {"1/32", 1}};
+  for (const Length& l : LENGTHS) {
     if (begins_with(dnl_str, i, l.text)) {
       m.dnl = l.dnl;
       return;

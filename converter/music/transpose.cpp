@@ -10,7 +10,7 @@ namespace {
 constexpr int FIRST_NAMED_PITCH = 9;
 
 // Texts of the accidental codes NO_ACCIDENTAL to DOUBLE_SHARP.
-constexpr std::string_view kAccidentalText[6] = {"", "__", "_", "=", "^", "^^"};
+constexpr std::string_view ACCIDENTAL_TEXT[6] = {"", "__", "_", "=", "^", "^^"};
 
 }  // namespace
 
@@ -54,7 +54,7 @@ void write_transposed_note(const Note& n, int toctave, TransposedText& out) {
     abc_error("transposed note out of range");
   }
   if (n.iaccidental > NO_ACCIDENTAL && n.iaccidental <= DOUBLE_SHARP) {
-    out.write(kAccidentalText[n.iaccidental]);
+    out.write(ACCIDENTAL_TEXT[n.iaccidental]);
   }
   out.write(n.pitch == REST ? "z" : Notes[written]);
 }

@@ -51,7 +51,7 @@ struct Row {
 using K = ElementKind;
 
 // clang-format off
-constexpr Row kRows[] = {
+constexpr Row ROWS[] = {
   {K::kNote, TOK_NOTE, Check::kCheck, kOpenNote, 0, Capture::kNormalNote, note_element},
   {K::kRest, TOK_NOTE, Check::kCheck, kOpenNote, 0, Capture::kNormalNote, note_element},
   {K::kAccidental, TOK_ACCIDENTAL, Check::kCheck, kOpenNote, 0, Capture::kMelody, accidental_element},
@@ -91,8 +91,8 @@ constexpr Row kRows[] = {
 // clang-format on
 
 constexpr bool rows_in_kind_order() {
-  for (size_t i = 0; i < std::size(kRows); ++i) {
-    if (static_cast<size_t>(kRows[i].kind) != i) return false;
+  for (size_t i = 0; i < std::size(ROWS); ++i) {
+    if (static_cast<size_t>(ROWS[i].kind) != i) return false;
   }
   return true;
 }
@@ -129,7 +129,7 @@ void capture_melody(TuneReader& r) {
 }  // namespace
 
 void take_element(TuneReader& r, const Element& e) {
-  const Row& row = kRows[static_cast<size_t>(e.kind)];
+  const Row& row = ROWS[static_cast<size_t>(e.kind)];
   r.syntax.token_ptr = e.text;
   r.syntax.token_length = e.length;
   if (row.steps & kEndBeam) end_beam(r);

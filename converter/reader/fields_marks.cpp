@@ -135,7 +135,7 @@ char decoration_mark(std::string_view name) {
     char mark;
   };
   // The accents and the macro letters whose marks the macro file draws.
-  static constexpr Decoration kDecorations[] = {
+  static constexpr Decoration DECORATIONS[] = {
       {"trill", 'T'},     {"fermata", 'H'},      {"accent", 'L'},  {">", 'L'},
       {"emphasis", 'L'},  {"staccato", '.'},     {"segno", 'S'},   {"coda", 'O'},
       {"roll", '~'},      {"upbow", 'u'},        {"downbow", 'v'}, {"mordent", 'M'},
@@ -143,7 +143,7 @@ char decoration_mark(std::string_view name) {
       {"turn", 'N'},      {"tenuto", 'U'},       {"breath", 'V'},  {"D.C.", 'W'},
       {"D.S.", 'X'},      {"fine", 'Y'},
   };
-  for (const Decoration& d : kDecorations) {
+  for (const Decoration& d : DECORATIONS) {
     if (d.name == name) return d.mark;
   }
   return '\0';

@@ -230,7 +230,7 @@ Element sign_at(const TuneReader& r, const char* p) {
     ElementKind kind;
     int value;
   };
-  static constexpr Single kSingles[] = {
+  static constexpr Single SINGLES[] = {
       {'=', ElementKind::kAccidental, NATURAL}, {'\'', ElementKind::kOctaver, 7},
       {',', ElementKind::kOctaver, -7},         {'*', ElementKind::kJustification, 0},
       {'{', ElementKind::kOpenGrace, 0},        {'}', ElementKind::kCloseGrace, 0},
@@ -240,7 +240,7 @@ Element sign_at(const TuneReader& r, const char* p) {
       {'u', ElementKind::kAccent, 'u'},         {'v', ElementKind::kAccent, 'v'},
       {'~', ElementKind::kAccent, '~'},
   };
-  for (const Single& s : kSingles) {
+  for (const Single& s : SINGLES) {
     if (s.c == p[0]) return make(s.kind, p, 1, s.value);
   }
   if (p[0] >= 'H' && p[0] <= 'Z') return make(ElementKind::kMacro, p, 1, p[0]);

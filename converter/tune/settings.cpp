@@ -16,7 +16,7 @@ struct Keyword {
 };
 
 // Tried in this order; a line matches when it begins with the keyword.
-constexpr Keyword kKeywords[] = {
+constexpr Keyword KEYWORDS[] = {
     {"justify", &Settings::justification},
     {"gchords above", &Settings::gchords_above},
     {"autobeam", &Settings::autobeam},
@@ -36,7 +36,7 @@ Settings read_settings(const char* path) {
   std::string line;
   while (read_line(file, line, SETTINGS_LINE)) {
     const Keyword* match = nullptr;
-    for (const Keyword& k : kKeywords) {
+    for (const Keyword& k : KEYWORDS) {
       if (line.starts_with(k.text)) {
         match = &k;
         break;

@@ -82,10 +82,6 @@ inline bool has_mark(std::string_view marks, char mark) {
   return false;
 }
 
-// Attribute characters: accents and macro letters, stored as written.
-inline constexpr char ACCENT_CHARS[] = ".uv~";
-inline constexpr char MACRO_CHARS[] = "HIJKLMNOPQRSTUVWXYZ";
-
 // Barline.type
 constexpr int16_t SINGLE_BAR = 0;      // |
 constexpr int16_t FIRST_ENDING = 1;    // |1, or | followed by [1

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: prog [-q] [-o name] [file ...]\n";
+constexpr char USAGE[] = "usage: prog [-q] [-o name] [file ...]\n";
 constexpr char kVersion[] = "prog 2.5.1\n";
 
 // What `answered_request` writes for the arguments `args` (after the
@@ -33,16 +33,16 @@ struct Case {
 };
 
 TEST(AnsweredRequest, LeadingOptionsUpToTheFirstOtherArgument) {
-  const ProgramInfo program{"prog", "2.5.1", kUsage, OptionLayout::kLeading, "-o"};
+  const ProgramInfo program{"prog", "2.5.1", USAGE, OptionLayout::kLeading, "-o"};
   const Case cases[] = {
       {{}, "(none)"},
-      {{"--help"}, kUsage},
-      {{"-h"}, kUsage},
+      {{"--help"}, USAGE},
+      {{"-h"}, USAGE},
       {{"--version"}, kVersion},
       {{"-q", "--version"}, kVersion},
       {{"--version", "--help"}, kVersion},  // the first request found
       {{"-o", "--help"}, "(none)"},         // a file named --help
-      {{"-o", "out.tex", "-h"}, kUsage},
+      {{"-o", "out.tex", "-h"}, USAGE},
       {{"tunes.abc", "--help"}, "(none)"},  // the selections have begun
       {{"-", "--version"}, "(none)"},       // "-" is no option
       {{"--helpme", "-hx", "-H"}, "(none)"},
@@ -54,12 +54,12 @@ TEST(AnsweredRequest, LeadingOptionsUpToTheFirstOtherArgument) {
 }
 
 TEST(AnsweredRequest, OptionAndValueInTurn) {
-  const ProgramInfo program{"prog", "2.5.1", kUsage, OptionLayout::kPairs};
+  const ProgramInfo program{"prog", "2.5.1", USAGE, OptionLayout::kPairs};
   const Case cases[] = {
-      {{"--help"}, kUsage},
+      {{"--help"}, USAGE},
       {{"-f", "--help"}, "(none)"},  // the value of -f
       {{"-f", "index", "--version"}, kVersion},
-      {{"x", "y", "-h"}, kUsage},  // every argument in an option's place counts
+      {{"x", "y", "-h"}, USAGE},  // every argument in an option's place counts
       {{"x", "-h"}, "(none)"},     // in a value's place
       {{"-p", "T", "--helpme"}, "(none)"},
   };
