@@ -50,7 +50,7 @@ void bar_element(TuneReader& r, const Element& e) {
   b.fbar_total = frac{0, 1};
   if (b.bar_no > 2) r.nbars = 0;
   Barline& bar = r.current()->u.bar;
-  bar.type = static_cast<int16_t>(bar_type);
+  bar.type = static_cast<BarType>(bar_type);
   b.bar_start = &bar;
   bar.bar_no = b.bar_no;
   r.stave = 0;
@@ -72,7 +72,7 @@ void ending_element(TuneReader& r, const Element& e) {
 void tie_element(TuneReader& r, const Element&) {
   r.syntax.env[IN_TIE] = 1;
   // The syntax table lets a tie follow only a note, so a note is open here.
-  if (r.note != nullptr) r.note->start += TIE_MARK;
+  if (r.note != nullptr) r.note->start.add(TIE_MARK);
   end_beam(r);
 }
 

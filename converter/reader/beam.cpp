@@ -17,8 +17,8 @@ bool is_pitched_note(const Symbol* s) {
 bool group_goes_on(const Note* beam, const Symbol* unit_first, const Symbol* last,
                    const Symbol* next) {
   if (!is_pitched_note(next)) return false;
-  if (has_mark(last->u.note.end, BEAM_END_MARK)) return false;
-  if (has_mark(unit_first->u.note.end, BEAM_END_MARK)) return false;
+  if (last->u.note.end.has(BEAM_END_MARK)) return false;
+  if (unit_first->u.note.end.has(BEAM_END_MARK)) return false;
   return next->u.note.pitch == REST || (beam->length < 8 && next->u.note.length < 8);
 }
 
@@ -32,7 +32,7 @@ void end_beam(TuneReader& r) {
       count_tuplet_note(r, n);
     }
     b.n_notes = 0;
-    n->end += BEAM_END_MARK;
+    n->end.add(BEAM_END_MARK);
   } else if (b.n_notes != 0) {
     g_error("no note");
   }
@@ -47,7 +47,7 @@ void process_beams(int n, Symbol* s) {
       Note* beam = &s->u.note;
       beam->n_notes = 1;
       const Symbol* unit_first = s;
-      bool lone_rest = beam->pitch == REST && !has_mark(beam->start, TIE_MARK);
+      bool lone_rest = beam->pitch == REST && !beam->start.has(TIE_MARK);
       while (i + 1 < n && s->next != nullptr) {
         Symbol* next = s->next;
         const Note& nn = next->u.note;
@@ -56,7 +56,7 @@ void process_beams(int n, Symbol* s) {
           grace = nullptr;
         } else {
           if (lone_rest || !group_goes_on(beam, unit_first, s, next)) break;
-          if (nn.pitch == REST && !has_mark(beam->start, TIE_MARK)) break;
+          if (nn.pitch == REST && !beam->start.has(TIE_MARK)) break;
           if (beam->type == GRACE_NOTE) {
             if (nn.type != GRACE_NOTE) break;
           } else if (nn.type == GRACE_NOTE) {

@@ -25,7 +25,7 @@ bool count_tuplet_note(TuneReader& r, Note* n) {
   if (c.tuplet_n_notes / 2 == c.tuplet_note_no) n->tuplet = r.syntax.env[IN_TUPLET];
   c.tuplet_note_no = wrap16(c.tuplet_note_no + 1);
   if (c.tuplet_note_no != c.tuplet_n_notes) return false;
-  n->end += SLUR_MARK;
+  n->end.add(SLUR_MARK);
   r.syntax.env[IN_TUPLET] = 0;
   c.tuplet_note_no = 0;
   c.tuplet_n_notes = 0;
@@ -46,7 +46,7 @@ void close_chord_element(TuneReader& r, const Element&) {
   Note* last = r.note;
   if (root->chord == 1 && last != nullptr && last->length == root->length &&
       last->pitch == root->pitch) {
-    root->start += UNISON_MARK;
+    root->start.add(UNISON_MARK);
     // The chord was counted in a tuplet through its first note already.
     int16_t tuplet = r.syntax.env[IN_TUPLET];
     r.syntax.env[IN_TUPLET] = 0;
@@ -69,21 +69,21 @@ void close_grace_element(TuneReader& r, const Element&) {
 }
 
 void open_slur_element(TuneReader& r, const Element&) {
-  r.note->start += SLUR_MARK;
+  r.note->start.add(SLUR_MARK);
 }
 
 void close_slur_element(TuneReader& r, const Element&) {
   // A closing sign with no note before it has nothing to end.
-  if (r.note != nullptr) r.note->end += SLUR_MARK;
+  if (r.note != nullptr) r.note->end.add(SLUR_MARK);
 }
 
 void old_slur_element(TuneReader& r, const Element&) {
   ChordSlurState& c = r.chords;
   if (c.in_old_slur) {
-    r.note->end += SLUR_MARK;
+    r.note->end.add(SLUR_MARK);
     c.in_old_slur = false;
   } else {
-    r.note->start += SLUR_MARK;
+    r.note->start.add(SLUR_MARK);
     c.in_old_slur = true;
   }
 }

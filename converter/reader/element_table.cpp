@@ -43,7 +43,7 @@ struct Row {
   int16_t token;     // the token of the syntax check
   Check check;
   uint16_t steps;
-  int16_t symbol;  // the kind of symbol step 2 makes, or 0 for none
+  SymbolKind symbol;  // the kind of symbol step 2 makes, or NO_SYMBOL for none
   Capture capture;
   Handler handler;  // the element's own work, or null for none
 };
@@ -52,41 +52,41 @@ using K = ElementKind;
 
 // clang-format off
 constexpr Row ROWS[] = {
-  {K::kNote, TOK_NOTE, Check::kCheck, kOpenNote, 0, Capture::kNormalNote, note_element},
-  {K::kRest, TOK_NOTE, Check::kCheck, kOpenNote, 0, Capture::kNormalNote, note_element},
-  {K::kAccidental, TOK_ACCIDENTAL, Check::kCheck, kOpenNote, 0, Capture::kMelody, accidental_element},
-  {K::kOctaver, TOK_OCTAVER, Check::kCheck, 0, 0, Capture::kNormalNote, octaver_element},
-  {K::kLength, TOK_LENGTH, Check::kCheck, kCopy, 0, Capture::kNormalNote, length_element},
-  {K::kDivisor, TOK_DIVISOR, Check::kCheck, kCopy, 0, Capture::kNormalNote, divisor_element},
-  {K::kBroken, TOK_BROKEN, Check::kCheck, kCopy, 0, Capture::kAlways, broken_element},
+  {K::kNote, TOK_NOTE, Check::kCheck, kOpenNote, NO_SYMBOL, Capture::kNormalNote, note_element},
+  {K::kRest, TOK_NOTE, Check::kCheck, kOpenNote, NO_SYMBOL, Capture::kNormalNote, note_element},
+  {K::kAccidental, TOK_ACCIDENTAL, Check::kCheck, kOpenNote, NO_SYMBOL, Capture::kMelody, accidental_element},
+  {K::kOctaver, TOK_OCTAVER, Check::kCheck, 0, NO_SYMBOL, Capture::kNormalNote, octaver_element},
+  {K::kLength, TOK_LENGTH, Check::kCheck, kCopy, NO_SYMBOL, Capture::kNormalNote, length_element},
+  {K::kDivisor, TOK_DIVISOR, Check::kCheck, kCopy, NO_SYMBOL, Capture::kNormalNote, divisor_element},
+  {K::kBroken, TOK_BROKEN, Check::kCheck, kCopy, NO_SYMBOL, Capture::kAlways, broken_element},
   {K::kBar, TOK_BAR, Check::kCheck, kEndBeam | kCopy, BAR, Capture::kAlways, bar_element},
-  {K::kEnding, TOK_REPEAT, Check::kCheck, kCopy, 0, Capture::kAlways, ending_element},
-  {K::kSpace, TOK_SPACE, Check::kCheck, kEndBeam | kCopy, 0, Capture::kAlways, nullptr},
-  {K::kTrailing, TOK_COMMENT, Check::kCheck, kCopy, 0, Capture::kNone, nullptr},
-  {K::kTie, TOK_TIE, Check::kCheck, kCopy, 0, Capture::kAlways, tie_element},
-  {K::kTuplet, TOK_TUPLET, Check::kCheck, kEndBeamAfterNotes | kCopy | kOpenNoteAfterCheck, 0, Capture::kAlways, tuplet_element},
-  {K::kMacro, TOK_MACRO, Check::kCheck, kOpenNoteAfterCheck | kCopyAfter, 0, Capture::kNone, mark_element},
-  {K::kAccent, TOK_ACCENT, Check::kCheck, kOpenNote | kCopy, 0, Capture::kMelody, mark_element},
+  {K::kEnding, TOK_REPEAT, Check::kCheck, kCopy, NO_SYMBOL, Capture::kAlways, ending_element},
+  {K::kSpace, TOK_SPACE, Check::kCheck, kEndBeam | kCopy, NO_SYMBOL, Capture::kAlways, nullptr},
+  {K::kTrailing, TOK_COMMENT, Check::kCheck, kCopy, NO_SYMBOL, Capture::kNone, nullptr},
+  {K::kTie, TOK_TIE, Check::kCheck, kCopy, NO_SYMBOL, Capture::kAlways, tie_element},
+  {K::kTuplet, TOK_TUPLET, Check::kCheck, kEndBeamAfterNotes | kCopy | kOpenNoteAfterCheck, NO_SYMBOL, Capture::kAlways, tuplet_element},
+  {K::kMacro, TOK_MACRO, Check::kCheck, kOpenNoteAfterCheck | kCopyAfter, NO_SYMBOL, Capture::kNone, mark_element},
+  {K::kAccent, TOK_ACCENT, Check::kCheck, kOpenNote | kCopy, NO_SYMBOL, Capture::kMelody, mark_element},
   {K::kGchord, TOK_GCHORD, Check::kCheck, 0, NOTE, Capture::kNone, gchord_element},
-  {K::kContinuation, TOK_CONTINUATION, Check::kCheck, kEndBeam | kCopy, 0, Capture::kNone, continuation_element},
-  {K::kJustification, TOK_JUSTIFICATION, Check::kCheck, kCopy, 0, Capture::kNone, justify_element},
-  {K::kNewline, TOK_NEWLINE, Check::kCheck, kEndBeam | kCopy, 0, Capture::kNone, newline_element},
-  {K::kOpenGrace, TOK_OPEN_GRACE, Check::kCheck, kCopy, 0, Capture::kNone, open_grace_element},
-  {K::kCloseGrace, TOK_CLOSE_GRACE, Check::kCheck, kCopyAfter, 0, Capture::kNone, close_grace_element},
-  {K::kOpenChord, TOK_OPEN_CHORD, Check::kCheck, kOpenNote | kCopy, 0, Capture::kNone, open_chord_element},
-  {K::kCloseChord, TOK_CLOSE_CHORD, Check::kCheck, kCopyAfter, 0, Capture::kNone, close_chord_element},
-  {K::kOpenSlur, TOK_OPEN_SLUR, Check::kCheck, kOpenNote | kCopy, 0, Capture::kNone, open_slur_element},
-  {K::kCloseSlur, TOK_CLOSE_SLUR, Check::kCheck, kCopy, 0, Capture::kNone, close_slur_element},
-  {K::kOldSlur, TOK_OPEN_SLUR, Check::kCheck, kOpenNote | kCopy, 0, Capture::kNone, old_slur_element},
+  {K::kContinuation, TOK_CONTINUATION, Check::kCheck, kEndBeam | kCopy, NO_SYMBOL, Capture::kNone, continuation_element},
+  {K::kJustification, TOK_JUSTIFICATION, Check::kCheck, kCopy, NO_SYMBOL, Capture::kNone, justify_element},
+  {K::kNewline, TOK_NEWLINE, Check::kCheck, kEndBeam | kCopy, NO_SYMBOL, Capture::kNone, newline_element},
+  {K::kOpenGrace, TOK_OPEN_GRACE, Check::kCheck, kCopy, NO_SYMBOL, Capture::kNone, open_grace_element},
+  {K::kCloseGrace, TOK_CLOSE_GRACE, Check::kCheck, kCopyAfter, NO_SYMBOL, Capture::kNone, close_grace_element},
+  {K::kOpenChord, TOK_OPEN_CHORD, Check::kCheck, kOpenNote | kCopy, NO_SYMBOL, Capture::kNone, open_chord_element},
+  {K::kCloseChord, TOK_CLOSE_CHORD, Check::kCheck, kCopyAfter, NO_SYMBOL, Capture::kNone, close_chord_element},
+  {K::kOpenSlur, TOK_OPEN_SLUR, Check::kCheck, kOpenNote | kCopy, NO_SYMBOL, Capture::kNone, open_slur_element},
+  {K::kCloseSlur, TOK_CLOSE_SLUR, Check::kCheck, kCopy, NO_SYMBOL, Capture::kNone, close_slur_element},
+  {K::kOldSlur, TOK_OPEN_SLUR, Check::kCheck, kOpenNote | kCopy, NO_SYMBOL, Capture::kNone, old_slur_element},
   {K::kNextStave, TOK_AMPERSAND, Check::kCheck, kEndBeam | kCopy, MISC, Capture::kNone, stave_element},
   {K::kFirstStave, TOK_AMPERSAND, Check::kCheck, kEndBeam | kCopy, MISC, Capture::kNone, stave_element},
-  {K::kFieldLine, TOK_NEWLINE, Check::kCheck, 0, 0, Capture::kNone, field_line_element},
+  {K::kFieldLine, TOK_NEWLINE, Check::kCheck, 0, NO_SYMBOL, Capture::kNone, field_line_element},
   // The lenient reading's own kinds.
-  {K::kTieAfterBlanks, TOK_TIE, Check::kPastBlanks, kCopy, 0, Capture::kAlways, tie_element},
-  {K::kInlineField, TOK_NEWLINE, Check::kNone, kEndBeam, 0, Capture::kNone, inline_field_element},
-  {K::kChordBlanks, TOK_SPACE, Check::kNone, kCopy, 0, Capture::kNone, nullptr},
-  {K::kWaitingGchord, TOK_GCHORD, Check::kNone, 0, 0, Capture::kNone, waiting_gchord_element},
-  {K::kSkippedDecoration, TOK_MACRO, Check::kNone, kCopyAfter, 0, Capture::kNone, skipped_decoration_element},
+  {K::kTieAfterBlanks, TOK_TIE, Check::kPastBlanks, kCopy, NO_SYMBOL, Capture::kAlways, tie_element},
+  {K::kInlineField, TOK_NEWLINE, Check::kNone, kEndBeam, NO_SYMBOL, Capture::kNone, inline_field_element},
+  {K::kChordBlanks, TOK_SPACE, Check::kNone, kCopy, NO_SYMBOL, Capture::kNone, nullptr},
+  {K::kWaitingGchord, TOK_GCHORD, Check::kNone, 0, NO_SYMBOL, Capture::kNone, waiting_gchord_element},
+  {K::kSkippedDecoration, TOK_MACRO, Check::kNone, kCopyAfter, NO_SYMBOL, Capture::kNone, skipped_decoration_element},
 };
 // clang-format on
 
@@ -134,7 +134,7 @@ void take_element(TuneReader& r, const Element& e) {
   r.syntax.token_length = e.length;
   if (row.steps & kEndBeam) end_beam(r);
   if ((row.steps & kEndBeamAfterNotes) && r.beam.n_notes != 0) end_beam(r);
-  if (row.symbol != 0) new_symbol(r, row.symbol);
+  if (row.symbol != NO_SYMBOL) new_symbol(r, row.symbol);
   if (row.steps & kOpenNote) open_note(r);
   check(r, row);
   if (row.steps & kCopy) output_transpose(r);

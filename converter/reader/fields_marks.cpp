@@ -169,5 +169,5 @@ void stave_element(TuneReader& r, const Element& e) {
   } else {
     r.stave = 0;
   }
-  r.current()->u.misc.level = static_cast<int16_t>(level);
+  r.current()->u.misc.level = static_cast<StaveMove>(level);
 }

@@ -40,7 +40,7 @@ void note_element(TuneReader& r, const Element& e) {
     n->type = GRACE_NOTE;
   } else {
     if (env[IN_TIE]) {
-      n->end += TIE_MARK;
+      n->end.add(TIE_MARK);
       env[IN_TIE] = 0;
     }
     if (env[IN_BROKEN]) {
@@ -49,8 +49,8 @@ void note_element(TuneReader& r, const Element& e) {
       env[IN_BROKEN] = 0;
     }
     if (env[IN_TUPLET] && r.chords.tuplet_note_no == 0) {
-      n->start += SLUR_MARK;
-      n->start += TUPLET_MARK;
+      n->start.add(SLUR_MARK);
+      n->start.add(TUPLET_MARK);
     }
   }
   if (env[IN_CHORD] && r.chords.chord_root != nullptr) {

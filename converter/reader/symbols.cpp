@@ -60,7 +60,7 @@ void complete_note(TuneReader& r) {
 
 }  // namespace
 
-void new_symbol(TuneReader& r, int16_t type) {
+void new_symbol(TuneReader& r, SymbolKind type) {
   complete_note(r);
   Symbol* sym = r.voice->symbols.append(type);
   r.last_made = sym;
@@ -83,7 +83,7 @@ void complete_last_note(TuneReader& r) {
 void open_note(TuneReader& r) {
   Note* n = r.note;
   if (n == nullptr || n->pitch != NO_PITCH ||
-      has_mark(n->end, BEAM_END_MARK)) {
+      n->end.has(BEAM_END_MARK)) {
     new_symbol(r, NOTE);
   }
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "converter/tune/symbol.h"
+
 struct TuneReader;
 
 // Completes the open note symbol `r.note` (when there is one), then
@@ -11,7 +13,7 @@ struct TuneReader;
 // it current; `r.note` becomes its Note for NOTE, else null. Completing may
 // be the input error "note length will not divide by %d"; a 4001st symbol
 // ends the run with "out of memory - increase MAX_N_BLOCKS".
-void new_symbol(TuneReader& r, int16_t type);
+void new_symbol(TuneReader& r, SymbolKind type);
 
 // Completes the open note symbol as `new_symbol` would, without appending:
 // for the last symbol of a tune. `r.note` is null afterwards.

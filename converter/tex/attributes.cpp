@@ -158,15 +158,15 @@ char L_minus(int pitch, int beam) {
 void draw_attributes(TexWriter& w, const Note& note, char ul, char lu, char ud,
                      int beam) {
   if (note.has_gchord) draw_gchord(w, note, beam);
-  for (char c : note.end) {
-    if (c == BEAM_END_MARK) continue;
-    if (c != SLUR_MARK && c != TIE_MARK) g_error("end unrecognised");
-    if (!w.musictex()) draw_slur(w, note, c, ud, -1);
+  for (Mark m : note.end) {
+    if (m == BEAM_END_MARK) continue;
+    if (m != SLUR_MARK && m != TIE_MARK) g_error("end unrecognised");
+    if (!w.musictex()) draw_slur(w, note, m, ud, -1);
   }
-  for (char c : note.start) {
-    if (c == TUPLET_MARK || c == UNISON_MARK) continue;
-    if (c != SLUR_MARK && c != TIE_MARK) g_error("start unrecognised");
-    if (!w.musictex()) draw_slur(w, note, c, ud, +1);
+  for (Mark m : note.start) {
+    if (m == TUPLET_MARK || m == UNISON_MARK) continue;
+    if (m != SLUR_MARK && m != TIE_MARK) g_error("start unrecognised");
+    if (!w.musictex()) draw_slur(w, note, m, ud, +1);
   }
   char p = letter_at(note.pitch);
   for (char c : note.attributes) {
@@ -182,10 +182,10 @@ void draw_attributes(TexWriter& w, const Note& note, char ul, char lu, char ud,
   }
 }
 
-void draw_slur(TexWriter& w, const Note& note, char type, char ud, int change) {
+void draw_slur(TexWriter& w, const Note& note, Mark type, char ud, int change) {
   int p = note.pitch == REST ? 20 : note.pitch;
   const char* word = type == SLUR_MARK ? "slur" : "tie";
-  if (type == SLUR_MARK && has_mark(note.attributes, '.')) {
+  if (type == SLUR_MARK && has_attribute(note.attributes, '.')) {
     p += ud == 'u' ? 2 : -2;
   }
   // An end with nothing open ends nothing: slur numbers never go below 0.

@@ -20,7 +20,7 @@ void draw_attributes(TexWriter& w, const Note& note, char ul, char lu, char ud, 
 // Writes the beginning (`change` +1) or end (-1) of a slur (`type` 's') or
 // tie ('t') at `note`, and moves `slur_level` by `change`. An end while
 // none is open (`slur_level` 0) writes nothing.
-void draw_slur(TexWriter& w, const Note& note, char type, char ud, int change);
+void draw_slur(TexWriter& w, const Note& note, Mark type, char ud, int change);
 
 // Letters for marks placed by pitch and direction (`beam` above 0: stems
 // down): a guitar chord above, a bowing mark above, a guitar chord below.

@@ -391,7 +391,7 @@ void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
       draw_pt(w, t->u.note);
     if (beamed) draw_beam_levels(w, s, i, n, dir.ul);
     if (note.chord != 0) {
-      if (has_mark(note.start, UNISON_MARK)) {
+      if (note.start.has(UNISON_MARK)) {
         draw_unison(w, note, dir.lu);
       } else {
         draw_chord(w, s);
@@ -429,7 +429,7 @@ void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
   if (s != nullptr && s->prev != last) g_error("%s", "");
   if (is_grace(last)) close_grace(w);
   if (beamed) w.put("%\n");
-  if (has_mark(last->u.note.start, TIE_MARK)) {
+  if (last->u.note.start.has(TIE_MARK)) {
     draw_tie(w, last->u.note,
              last->next != nullptr && last->next->type == NOTE ? "in" : "");
   }

@@ -10,6 +10,7 @@
 struct frac {
   int16_t n = 0;  // numerator
   int16_t d = 0;  // denominator
+  bool operator==(const frac&) const = default;
 };
 
 // A common factor of `a` and `b` made of the primes 2 to 17 (the highest

@@ -14,19 +14,27 @@
 #include "converter/tune/fraction.h"
 
 // Symbol kinds.
-constexpr int16_t BAR = 1;
-constexpr int16_t NOTE = 2;
-constexpr int16_t FIELD = 3;
-constexpr int16_t MISC = 4;
+enum SymbolKind : int16_t {
+  NO_SYMBOL = 0,  // a symbol not yet given its kind
+  BAR = 1,
+  NOTE = 2,
+  FIELD = 3,
+  MISC = 4,  // a stave change
+};
 
-// Symbol.newline
-constexpr int16_t END_OF_LINE = 1;   // a score line ends after this symbol
-constexpr int16_t END_OF_PIECE = 2;  // the typeset piece is interrupted after it
+// Symbol.newline: what ends after the symbol.
+enum LineEnd : int16_t {
+  NO_LINE_END = 0,
+  END_OF_LINE = 1,   // a score line ends after this symbol
+  END_OF_PIECE = 2,  // the typeset piece is interrupted after it
+};
 
 // Note.type
-constexpr int16_t NORMAL_NOTE = 0;  // a note or rest, also a chord's first note
-constexpr int16_t GRACE_NOTE = 1;   // written inside braces
-constexpr int16_t CHORD_NOTE = -1;  // second and later notes of a chord
+enum NoteType : int16_t {
+  NORMAL_NOTE = 0,  // a note or rest, also a chord's first note
+  GRACE_NOTE = 1,   // written inside braces
+  CHORD_NOTE = -1,  // second and later notes of a chord
+};
 
 // Note.pitch: 1 and up is a staff position, seven steps to the octave; the
 // ABC note "C" is 16.
@@ -67,48 +75,114 @@ constexpr int16_t SHARP = 4;
 constexpr int16_t DOUBLE_SHARP = 5;
 
 // Marks in Note.start and Note.end.
-constexpr char SLUR_MARK = 's';      // a slur (or a tuplet's bracket) begins / ends
-constexpr char TIE_MARK = 't';       // a tie begins / the tie from the note before ends
-constexpr char TUPLET_MARK = 'p';    // after the 's' on a tuplet's first note
-constexpr char UNISON_MARK = 'u';    // first note of a two-note unison chord
-constexpr char BEAM_END_MARK = 'b';  // the beam group ends after this note
+enum Mark : char {
+  SLUR_MARK = 's',      // a slur (or a tuplet's bracket) begins / ends
+  TIE_MARK = 't',       // a tie begins / the tie from the note before ends
+  TUPLET_MARK = 'p',    // after the 's' on a tuplet's first note
+  UNISON_MARK = 'u',    // first note of a two-note unison chord
+  BEAM_END_MARK = 'b',  // the beam group ends after this note
+};
 
-// Whether the marks `marks` hold `mark`. Marks are a few characters: looked
-// through here, without a call.
-inline bool has_mark(std::string_view marks, char mark) {
-  for (char c : marks) {
-    if (c == mark) return true;
+// The marks of one end of a note, in the order they were made: a slur
+// begun twice on a note is two slurs, drawn in that order.
+class MarkList {
+ public:
+  MarkList() = default;
+  // The marks written as their characters, in order.
+  explicit MarkList(std::string_view chars) : marks_(chars) {}
+
+  void add(Mark m) { marks_ += static_cast<char>(m); }
+  // Whether the list holds `m`. Lists are a few marks: looked through
+  // here, without a call.
+  bool has(Mark m) const {
+    for (char c : marks_) {
+      if (c == static_cast<char>(m)) return true;
+    }
+    return false;
+  }
+  bool empty() const { return marks_.empty(); }
+  // Empties the list, keeping its storage.
+  void clear() { marks_.clear(); }
+  bool operator==(const MarkList&) const = default;
+  // The marks as their characters, in order ("sb": a slur ends, then the
+  // beam), and a comparison with such a text.
+  std::string_view chars() const { return marks_; }
+  bool operator==(std::string_view chars) const { return marks_ == chars; }
+
+  // The marks in order.
+  class Iterator {
+   public:
+    explicit Iterator(std::string::const_iterator at) : at_(at) {}
+    Mark operator*() const { return static_cast<Mark>(*at_); }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+   private:
+    std::string::const_iterator at_;
+  };
+  Iterator begin() const { return Iterator(marks_.begin()); }
+  Iterator end() const { return Iterator(marks_.end()); }
+
+ private:
+  std::string marks_;  // the marks' characters, in order
+};
+
+// Whether the attribute characters `attributes` hold `c`.
+inline bool has_attribute(std::string_view attributes, char c) {
+  for (char a : attributes) {
+    if (a == c) return true;
   }
   return false;
 }
 
 // Barline.type
-constexpr int16_t SINGLE_BAR = 0;      // |
-constexpr int16_t FIRST_ENDING = 1;    // |1, or | followed by [1
-constexpr int16_t DOUBLE_BAR = 2;      // ||
-constexpr int16_t THICK_THIN_BAR = 3;  // [|
-constexpr int16_t THIN_THICK_BAR = 4;  // |]
-constexpr int16_t DOUBLE_REPEAT = 5;   // ::
-constexpr int16_t START_REPEAT = 6;    // |:
-constexpr int16_t END_REPEAT = 7;      // :|
-constexpr int16_t SECOND_ENDING = 8;   // :|2, or :| followed by [2
-
-// Misc.level
-constexpr int16_t NEXT_STAVE = 1;   // &: the next stave of the same bar
-constexpr int16_t FIRST_STAVE = 2;  // &&: back to the first stave
+enum BarType : int16_t {
+  SINGLE_BAR = 0,      // |
+  FIRST_ENDING = 1,    // |1, or | followed by [1
+  DOUBLE_BAR = 2,      // ||
+  THICK_THIN_BAR = 3,  // [|
+  THIN_THICK_BAR = 4,  // |]
+  DOUBLE_REPEAT = 5,   // ::
+  START_REPEAT = 6,    // |:
+  END_REPEAT = 7,      // :|
+  SECOND_ENDING = 8,   // :|2, or :| followed by [2
+};
 
 // Payload of a NOTE symbol.
 struct Note {
+  // Puts every member back as a new Note has it; the texts keep their
+  // storage, so that a symbol made again for the next tune costs no
+  // allocation.
+  void reset() {
+    std::string kept_attributes = std::move(attributes);
+    std::string kept_gchord = std::move(gchord);
+    MarkList kept_start = std::move(start);
+    MarkList kept_end = std::move(end);
+    *this = Note();
+    attributes = std::move(kept_attributes);
+    attributes.clear();
+    gchord = std::move(kept_gchord);
+    gchord.clear();
+    start = std::move(kept_start);
+    start.clear();
+    end = std::move(kept_end);
+    end.clear();
+  }
+  bool operator==(const Note&) const = default;
+
   int16_t length = 0;  // in 32nds of a whole note; broken rhythm applied on completion
-  int16_t type = NORMAL_NOTE;
+  NoteType type = NORMAL_NOTE;
   int16_t pitch = NO_PITCH;  // REST, NO_PITCH or a staff position
   std::string attributes;    // accent characters and macro letters, in reading order
   bool has_gchord = false;   // a guitar chord is attached (its text may be empty)
   std::string gchord;        // the guitar chord's text
   int16_t chord = 0;    // on a chord's first note: further notes (-1 while open, empty)
   int16_t tuplet = 0;   // on a tuplet's middle note: the figure p to print
-  std::string start;    // marks of things that begin at this note
-  std::string end;      // marks of things that end at this note
+  MarkList start;       // marks of things that begin at this note
+  MarkList end;         // marks of things that end at this note
   int16_t n_notes = 0;  // on a beam group's first symbol: symbols in the group
   int16_t iaccidental = NO_ACCIDENTAL;
   frac broken;  // broken-rhythm factor still to apply; {0, 0} when none
@@ -116,34 +190,71 @@ struct Note {
 
 // Payload of a BAR symbol.
 struct Barline {
-  int16_t type = SINGLE_BAR;
+  void reset() { *this = Barline(); }
+  bool operator==(const Barline&) const = default;
+
+  BarType type = SINGLE_BAR;
   int16_t bar_no = 0;  // bar opened by this bar line, counted within the input line
 };
 
 // An information field met in a tune body, or the tune's key, meter and
-// tempo; also a guitar chord's root while transposing.
+// tempo.
 struct Field {
+  // Puts every member back as a new Field has it; the text keeps its
+  // storage.
+  void reset() {
+    std::string kept = std::move(string);
+    *this = Field();
+    string = std::move(kept);
+    string.clear();
+  }
+  bool operator==(const Field&) const = default;
+
   std::string string;  // the whole field line, letter and colon included, stripped
   int16_t info1 = 0;   // K: sharps (+) or flats (-); M: numerator; Q: default length
   int16_t info2 = 0;   // K: 1 "Hp", 2 "HP"; M: denominator
 };
 
+// Stave changes: Misc.level
+enum StaveMove : int16_t {
+  NO_STAVE_MOVE = 0,
+  NEXT_STAVE = 1,   // &: the next stave of the same bar
+  FIRST_STAVE = 2,  // &&: back to the first stave
+};
+
 // Payload of a MISC symbol.
 struct Misc {
-  int16_t level = 0;  // NEXT_STAVE or FIRST_STAVE
+  void reset() { *this = Misc(); }
+  bool operator==(const Misc&) const = default;
+
+  StaveMove level = NO_STAVE_MOVE;
 };
 
 // One element of a tune. The payload of each kind is held side by side
 // rather than overlaid; only the member that `type` selects is meaningful.
 struct Symbol {
-  int16_t type = 0;  // BAR, NOTE, FIELD or MISC
+  // Makes the symbol as new, each payload resetting itself, for a symbol
+  // of kind `kind`; the links are cleared.
+  void renew(SymbolKind kind) {
+    type = kind;
+    u.note.reset();
+    u.bar.reset();
+    u.field.reset();
+    u.misc.reset();
+    newline = NO_LINE_END;
+    justify = false;
+    next = nullptr;
+    prev = nullptr;
+  }
+
+  SymbolKind type = NO_SYMBOL;
   struct {
     Note note;
     Barline bar;
     Field field;
     Misc misc;
   } u;
-  int16_t newline = 0;   // 0, END_OF_LINE or END_OF_PIECE
+  LineEnd newline = NO_LINE_END;
   bool justify = false;  // the score line that ends here is justified
   Symbol* next = nullptr;
   Symbol* prev = nullptr;

@@ -28,7 +28,7 @@ class SymbolList {
 
   // Appends a symbol of kind `type` after the last one and returns it. The
   // 4001st ends the run with "out of memory - increase MAX_N_BLOCKS".
-  Symbol* append(int16_t type);
+  Symbol* append(SymbolKind type);
 
   // Empties the list; a symbol made before is as new when it is appended
   // again.

@@ -78,10 +78,12 @@ class ReaderTest : public testing::Test {
  protected:
   // Reads `body` as the body of a tune with `header`, for `kind` with
   // opening-bars mode `nbars`; `key_comment` is what the K: line's comment
-  // was. Input errors come back finished, naming the input "body".
+  // was. The tune is read into `into` when given (storage that may hold an
+  // earlier tune), else into a new tune. Input errors come back finished, naming the input "body".
   ReadResult read_body(const std::string& body, const Header& header = Header(),
                        OutputKind kind = OutputKind::kTex, int nbars = 0,
-                       const std::string& key_comment = "") {
+                       const std::string& key_comment = "",
+                       std::shared_ptr<Tune> into = nullptr) {
     ReadResult r;
     entry = TuneHeader();
     entry.key_comment = key_comment;
@@ -92,7 +94,7 @@ class ReaderTest : public testing::Test {
     AbcInput input;
     input.open_text(body, "body");
     testing::internal::CaptureStdout();
-    r.tune = std::make_shared<Tune>();
+    r.tune = into ? into : std::make_shared<Tune>();
     TuneReader reader(ReaderSetup{*r.tune, entry, input, settings, carried, transposition,
                                   &transposed, kind, static_cast<int16_t>(nbars)});
     try {

@@ -121,7 +121,7 @@ TEST_F(SymbolsTest, TheLastSymbolOfATuneIsCompleted) {
   r = read_body("(3abc");
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.note(2).tuplet, 3);
-  EXPECT_NE(r.note(3).end.find('s'), std::string::npos);
+  EXPECT_TRUE(r.note(3).end.has(SLUR_MARK));
   EXPECT_EQ(r.env[IN_TUPLET], 0);
 }
 
@@ -133,8 +133,42 @@ TEST_F(SymbolsTest, APitchlessSymbolIsNoNoteOfATuplet) {
   auto n = r.notes();
   ASSERT_EQ(n.size(), 4u);
   EXPECT_EQ(n[1]->tuplet, 3);
-  EXPECT_NE(n[2]->end.find('s'), std::string::npos);
-  EXPECT_EQ(n[3]->end.find('s'), std::string::npos);
+  EXPECT_TRUE(n[2]->end.has(SLUR_MARK));
+  EXPECT_FALSE(n[3]->end.has(SLUR_MARK));
+}
+
+// Symbols are made again for each tune in the storage of the tune before:
+// whatever that tune left in a symbol (marks, chord names, attributes, a
+// chord count, a bar type, a field text, a stave move, a line end) must not
+// reach the next. A tune read into used storage is compared, symbol by
+// symbol, with the same tune read into a new one.
+TEST_F(SymbolsTest, ATuneReadIntoUsedStorageIsAsAFreshRead) {
+  settings.old_slurs = true;
+  const std::string busy =
+      "|:\"Am\"T(A>B) {ga}[C2E2G2] (3c/d/e/ .u~vc-|c4 sA2B2sc2|*\n"
+      "[1 \"D7\"HA2 z2:|[2 A2 & c2 && e2|]\nM:3/4\nP:B\n[|A B c::\n"
+      "\"G\"B4|]\n";
+  const std::string plain = "A B c d|e2 f2|g8|\nA8|]\n";
+  const Header staves{.K = "C 2&0"};
+  auto used = std::make_shared<Tune>();
+  ASSERT_EQ(read_body(busy, staves, OutputKind::kTex, 0, "", used).error, "");
+  const auto again = read_body(plain, Header(), OutputKind::kTex, 0, "", used);
+  const auto fresh = read_body(plain);
+  ASSERT_EQ(again.error, "");
+  ASSERT_EQ(again.symbols.size(), fresh.symbols.size());
+  for (size_t i = 0; i < fresh.symbols.size(); ++i) {
+    const Symbol& a = *again.symbols[i];
+    const Symbol& b = *fresh.symbols[i];
+    EXPECT_EQ(a.type, b.type) << i;
+    EXPECT_TRUE(a.u.note == b.u.note) << i;
+    EXPECT_TRUE(a.u.bar == b.u.bar) << i;
+    EXPECT_TRUE(a.u.field == b.u.field) << i;
+    EXPECT_TRUE(a.u.misc == b.u.misc) << i;
+    EXPECT_EQ(a.newline, b.newline) << i;
+    EXPECT_EQ(a.justify, b.justify) << i;
+  }
+  EXPECT_EQ(used->voices.size(), 1u);
+  EXPECT_TRUE(used->melody().words.empty());
 }
 
 }  // namespace

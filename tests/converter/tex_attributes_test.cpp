@@ -102,26 +102,26 @@ TEST(DrawAttributes, SlursAndTiesUnderMusiXTeX) {
   // A tie that ends where the next begins reuses its number.
   out.w.state.slur_level = 1;
   Note tied = note_at(20);
-  tied.end = "t";
-  tied.start = "t";
+  tied.end = MarkList("t");
+  tied.start = MarkList("t");
   draw_attributes(out.w, tied, 'u', 'l', 'd', -2);
   EXPECT_EQ(out.take(), "\\ttie0\\itied0{g}");
   EXPECT_EQ(out.w.state.slur_level, 1);
   // A staccato note moves the slur clear of its dot.
   Note dotted = note_at(20);
   dotted.attributes = ".";
-  dotted.start = "s";
+  dotted.start = MarkList("s");
   draw_attributes(out.w, dotted, 'l', 'u', 'u', 1);
   EXPECT_EQ(out.take(), "\\isluru1{i}\\upz g");
-  dotted.start = "";
-  dotted.end = "sb";
+  dotted.start = MarkList("");
+  dotted.end = MarkList("sb");
   draw_attributes(out.w, dotted, 'u', 'l', 'd', -1);
   EXPECT_EQ(out.take(), "\\tslur1{e}\\lpz g");
   EXPECT_EQ(out.w.state.slur_level, 1);
   // A rest's slur is placed at G.
   Note rest = note_at(REST);
-  rest.start = "s";
-  draw_slur(out.w, rest, 's', 'd', +1);
+  rest.start = MarkList("s");
+  draw_slur(out.w, rest, SLUR_MARK, 'd', +1);
   EXPECT_EQ(out.take(), "\\islurd1{g}");
   EXPECT_EQ(out.w.state.slur_level, 2);
 }
@@ -130,9 +130,9 @@ TEST(DrawAttributes, AnEndWithNothingOpenWritesNothing) {
   // "AB c)d": a slur end with no slur open would be number -1.
   TexOutput out(1);
   Note end = note_at(23);
-  end.end = "s";
+  end.end = MarkList("s");
   draw_attributes(out.w, end, 'u', 'l', 'd', -1);
-  end.end = "t";
+  end.end = MarkList("t");
   draw_attributes(out.w, end, 'u', 'l', 'd', -1);
   EXPECT_EQ(out.take(), "");
   EXPECT_EQ(out.w.state.slur_level, 0);
@@ -163,11 +163,11 @@ TEST(DrawAttributes, UnknownMarks) {
   for (int musix : {0, 1}) {
     TexOutput out(musix);
     Note end = note_at(20);
-    end.end = "bx";
+    end.end = MarkList("bx");
     EXPECT_EQ(fatal_text([&] { draw_attributes(out.w, end, 'u', 'l', 'd', 0); }),
               "ERROR: end unrecognised\n");
     Note start = note_at(20);
-    start.start = "pub";
+    start.start = MarkList("pub");
     EXPECT_EQ(fatal_text([&] { draw_attributes(out.w, start, 'u', 'l', 'd', 0); }),
               "ERROR: start unrecognised\n");
   }

@@ -71,10 +71,10 @@ inline void apply_flags(Symbol& s, const std::string& flags) {
     std::string rest = flag.substr(1);
     switch (flag[0]) {
       case 's':
-        s.u.note.start = rest;
+        s.u.note.start = MarkList(rest);
         break;
       case 'e':
-        s.u.note.end = rest;
+        s.u.note.end = MarkList(rest);
         break;
       case 'a':
         s.u.note.attributes = rest;
@@ -188,7 +188,7 @@ inline BuiltList build(const std::string& description) {
       s.u.misc.level = body == "&" ? NEXT_STAVE : FIRST_STAVE;
     } else if (bar_type(body) >= 0) {
       s.type = BAR;
-      s.u.bar.type = bar_type(body);
+      s.u.bar.type = static_cast<BarType>(bar_type(body));
       apply_flags(s, flags);
     } else {
       parse_note(s, body);

@@ -436,11 +436,11 @@ TEST(Body2Tex, StaveChanges) {
 TEST(Body2Tex, InconsistentSymbolsEndTheRun) {
   TexOutput out(1);
   BuiltList level = build("&");
-  level.at(1)->u.misc.level = 3;
+  level.at(1)->u.misc.level = static_cast<StaveMove>(3);
   EXPECT_EQ(fatal_text([&] { body2tex(out.w, level.count(), level.head()); }),
             "ERROR: \n");
   BuiltList kind = build("20/8");
-  kind.at(1)->type = 5;
+  kind.at(1)->type = static_cast<SymbolKind>(5);
   EXPECT_EQ(fatal_text([&] { body2tex(out.w, kind.count(), kind.head()); }), "ERROR: \n");
   // A note symbol that opens no group would hold the walk in place.
   BuiltList empty_group = build("20/8");
