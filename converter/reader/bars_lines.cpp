@@ -20,16 +20,16 @@ void account_bar(TuneReader& r, int bar_type) {
   if (b.bar_no != 0 && total_frac.n % total_frac.d != 0)
     abc_error("non-integer bar length");
   int total = total_frac.n / total_frac.d;
-  int bar_length = r.meter.bar_length;
+  int bar_length = r.meter().bar_length;
   if (b.bar_no == 0 && total == bar_length) {
     if (b.bar_start != nullptr) b.bar_start->bar_no = 1;
     b.bar_no = 1;
   }
   if (b.bar_no != 0 && total < bar_length && numbers_bars(bar_type)) {
-    abc_warning(r.input.position(), "bar number %d is too short", b.bar_no);
+    abc_warning(r.input().position(), "bar number %d is too short", b.bar_no);
   }
   if (total > bar_length)
-    abc_warning(r.input.position(), "bar number %d is too long", b.bar_no);
+    abc_warning(r.input().position(), "bar number %d is too long", b.bar_no);
   if (r.nbars != 0 && b.bar_no < 3) r.syntax.bar[b.bar_no] = r.syntax.current_bar;
   r.syntax.current_bar.clear();
   if (numbers_bars(bar_type)) {
@@ -45,7 +45,7 @@ void account_bar(TuneReader& r, int bar_type) {
 void bar_element(TuneReader& r, const Element& e) {
   const int bar_type = e.value;
   BarState& b = r.bars;
-  if (b.fbar_total.n >= 0 && r.key.staves.bass + r.key.staves.treble == 1)
+  if (b.fbar_total.n >= 0 && r.key().staves.bass + r.key().staves.treble == 1)
     account_bar(r, bar_type);
   b.fbar_total = frac{0, 1};
   if (b.bar_no > 2) r.nbars = 0;
@@ -83,6 +83,6 @@ void continuation_element(TuneReader& r, const Element&) {
 void newline_element(TuneReader& r, const Element&) {
   if (!r.bars.continuation) {
     r.current()->newline = END_OF_LINE;
-    if (r.settings.justification) r.current()->justify = true;
+    if (r.settings().justification) r.current()->justify = true;
   }
 }

@@ -8,7 +8,7 @@
 #include "converter/reader/element.h"
 #include "converter/tune/symbol.h"
 
-struct TuneReader;
+class TuneReader;
 
 // Bar accounting of the current input line; the scanner restarts
 // `fbar_total` and `bar_no` on every line.

@@ -11,7 +11,7 @@
 
 #include "converter/tune/symbol.h"
 
-struct TuneReader;
+class TuneReader;
 
 // The current beam.
 struct BeamState {

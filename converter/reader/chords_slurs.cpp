@@ -117,7 +117,7 @@ void tuplet_element(TuneReader& r, const Element& e) {
       case 5:
       case 7:
       case 9:
-        q = r.meter.compound_time ? 3 : 2;
+        q = r.meter().compound_time ? 3 : 2;
         break;
       default:
         abc_error("tuplet not recognised");

@@ -8,7 +8,7 @@
 #include "converter/reader/element.h"
 #include "converter/tune/symbol.h"
 
-struct TuneReader;
+class TuneReader;
 
 // Chord, slur and tuplet state.
 struct ChordSlurState {

@@ -26,7 +26,7 @@
 
 #include "converter/reader/element.h"
 
-struct TuneReader;
+class TuneReader;
 
 // Takes the steps of the element's row in their order, its handler among
 // them. Input errors throw InputError.

@@ -49,21 +49,21 @@ void apply_field(TuneReader& r, Symbol* before, std::string& str) {
     case '\\':
       break;
     case 'K':
-      sharps_flats(&field, r.key, r.transposition, r.trans_out());
+      sharps_flats(&field, r.key(), r.transposition(), r.trans_out());
       if (r.transpose) r.write_trans(comment);
       break;
     case 'L':
-      set_dnl(str.substr(2), r.meter);
+      set_dnl(str.substr(2), r.meter());
       break;
     case 'M':
-      set_base(&field, r.meter);
+      set_base(&field, r.meter());
       break;
     case 'Q':
-      field.info1 = r.meter.dnl;
+      field.info1 = r.meter().dnl;
       break;
     case 'T':
     case 'W':
-      end_piece_at(before, r.settings.justification);
+      end_piece_at(before, r.settings().justification);
       break;
     default:
       abc_error("%c field not allowed in tune body", letter);
@@ -102,8 +102,8 @@ void transpose_gchord(TuneReader& r, std::string& str) {
     if (i < str.size()) root.string += str[i++];
     if (i < str.size() && (str[i] == '#' || str[i] == 'b')) root.string += str[i++];
     r.write_trans(text.empty() ? "\"" : "\"(");
-    sharps_flats(&root, r.key, r.transposition, r.trans_out());
-    std::string rest = transpose_bass(str.substr(i), r.transposition.transpose);
+    sharps_flats(&root, r.key(), r.transposition(), r.trans_out());
+    std::string rest = transpose_bass(str.substr(i), r.transposition().transpose);
     text += key_name(root.info1);
     text += rest;
     r.write_trans(rest + "\"");
@@ -154,7 +154,7 @@ void mark_element(TuneReader& r, const Element& e) {
 }
 
 void skipped_decoration_element(TuneReader& r, const Element& e) {
-  abc_warning(r.input.position(), "decoration !%.*s! skipped", static_cast<int>(e.inner.size()),
+  abc_warning(r.input().position(), "decoration !%.*s! skipped", static_cast<int>(e.inner.size()),
               e.inner.data());
 }
 

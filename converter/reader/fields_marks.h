@@ -8,7 +8,7 @@
 
 #include "converter/reader/element.h"
 
-struct TuneReader;
+class TuneReader;
 
 // A field line or a line beginning with a backslash (`e.inner`, read
 // whole): strips its comment, appends a FIELD symbol and applies a K:, L:,

@@ -19,14 +19,14 @@ void note_element(TuneReader& r, const Element& e) {
   Note* n = r.note;
   if (r.transpose) {
     if (n->iaccidental != NO_ACCIDENTAL) {
-      transpose_accidental(*n, pitch, r.transposition.transpose);
+      transpose_accidental(*n, pitch, r.transposition().transpose);
     }
     r.tnote = true;
   }
   if (r.beam.n_notes == 0) r.beam.beam_start = n;
   r.beam.n_notes = wrap16(r.beam.n_notes + 1);
   n->pitch = static_cast<int16_t>(pitch);
-  if (r.stave < r.key.staves.bass && pitch != REST) {
+  if (r.stave < r.key().staves.bass && pitch != REST) {
     n->pitch = wrap16(n->pitch - 7);
     // The transposed text keeps the octave the note was written in.
     if (r.transpose) r.toctave = 7;
@@ -35,7 +35,7 @@ void note_element(TuneReader& r, const Element& e) {
     if (n->pitch <= 0) abc_error("transposed note out of range");
   }
   int16_t* env = r.syntax.env;
-  n->length = env[IN_GRACE] ? 1 : r.meter.dnl;
+  n->length = env[IN_GRACE] ? 1 : r.meter().dnl;
   if (env[IN_GRACE]) {
     n->type = GRACE_NOTE;
   } else {

@@ -8,7 +8,7 @@
 
 #include "converter/reader/element.h"
 
-struct TuneReader;
+class TuneReader;
 
 // A note or rest; `e.value` is the note letter's staff position
 // (transposition offset included) or REST.

@@ -6,15 +6,22 @@
 
 #include "converter/reader/tune_reader.h"
 
-struct OtherVoices {
+class OtherVoices {
+ public:
   // Starts from the key and time base that `first` is reading with, in
   // `voice` (a voice of first's tune other than the melody).
   OtherVoices(const TuneReader& first, Voice& voice);
+  OtherVoices(const OtherVoices&) = delete;
+  OtherVoices& operator=(const OtherVoices&) = delete;
 
-  CarriedMusic carried;
-  TuneReader reader;
+  // The reader of the other voices, turned to `voice`: its symbols go there
+  // from now on, while everything else it reads with carries on.
+  TuneReader& reader_for(Voice& voice) {
+    reader_.voice = &voice;
+    return reader_;
+  }
+
+ private:
+  CarriedMusic carried_;  // the key and time base of the other voices
+  TuneReader reader_;
 };
-
-// Turns the reader of the other voices to `voice`: its symbols go there
-// from now on, while everything else it reads with carries on.
-void switch_voice(OtherVoices& others, Voice& voice);

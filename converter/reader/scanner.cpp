@@ -34,23 +34,23 @@ void copy_whole_line(TuneReader& r, const std::string& line) {
 
 // Sets up the tune: the melody's symbol 0, key, meter, tempo.
 void start_tune(TuneReader& r) {
-  r.tune.clear();
-  r.voice = &r.tune.melody();
+  r.tune().clear();
+  r.voice = &r.tune().melody();
   new_symbol(r, BAR);
   r.bars.bar_start = r.last_bar;
-  r.key.staves = Staves{0, 0};
+  r.key().staves = Staves{0, 0};
 
-  const TuneHeader& header = r.header;
-  Tune& t = r.tune;
+  const TuneHeader& header = r.header();
+  Tune& t = r.tune();
   t.key_field.string = "K:" + header.field('K');
-  sharps_flats(&t.key_field, r.key, r.transposition, r.trans_out());
+  sharps_flats(&t.key_field, r.key(), r.transposition(), r.trans_out());
   r.write_trans(header.key_comment);
   t.meter_field.string = "M:" + header.field('M');
-  set_base(&t.meter_field, r.meter);
-  if (!header.field('L').empty()) set_dnl(header.field('L'), r.meter);
+  set_base(&t.meter_field, r.meter());
+  if (!header.field('L').empty()) set_dnl(header.field('L'), r.meter());
   if (!header.field('Q').empty()) {
     t.tempo_field.string = "Q:" + header.field('Q');
-    t.tempo_field.info1 = r.meter.dnl;
+    t.tempo_field.info1 = r.meter().dnl;
   }
 }
 
@@ -61,10 +61,10 @@ void finish_tune(TuneReader& r) {
   complete_last_note(r);
   Symbol* last = r.current();
   last->newline = END_OF_PIECE;
-  if (r.settings.justification) last->justify = true;
-  Voice& melody = r.tune.melody();
+  if (r.settings().justification) last->justify = true;
+  Voice& melody = r.tune().melody();
   process_beams(melody.symbols.size(), melody.symbols.first());
-  melody.staves = r.key.staves;
+  melody.staves = r.key().staves;
 }
 
 // A field line or a backslash line of the body.
@@ -100,28 +100,24 @@ void voice_line(TuneReader& r, const std::string& line) {
   const std::string name = voice_name(line);
   if (r.first_voice.empty()) {
     r.first_voice = name;
-    r.tune.melody().id = name;
+    r.tune().melody().id = name;
   }
   const bool other = name != r.first_voice;
   if (other && !r.other_voice_warned) {
-    abc_warning(r.input.position(), "voice %s skipped: only the first voice is converted",
+    abc_warning(r.input().position(), "voice %s skipped: only the first voice is converted",
                 name.c_str());
     r.other_voice_warned = true;
   }
   const std::string definition = stripcpy(std::string_view(line).substr(2));
-  r.line_voice = other ? &r.tune.voice(name, definition) : &r.tune.melody();
+  r.line_voice = other ? &r.tune().voice(name, definition) : &r.tune().melody();
   if (!other && r.line_voice->definition.empty()) r.line_voice->definition = definition;
 }
 
 // Leniently read, transposed: a line of another voice, read by the reader
 // of the other voices into its voice.
 void other_voice_line(TuneReader& r, const std::string& line) {
-  if (!r.other_voices) {
-    r.other_voices = std::make_unique<OtherVoices>(r, *r.line_voice);
-  } else {
-    switch_voice(*r.other_voices, *r.line_voice);
-  }
-  TuneReader& voice = r.other_voices->reader;
+  if (!r.other_voices) r.other_voices = std::make_unique<OtherVoices>(r, *r.line_voice);
+  TuneReader& voice = r.other_voices->reader_for(*r.line_voice);
   voice.bars.fbar_total = frac{0, 1};
   voice.bars.bar_no = 0;
   if (line[0] == '\\' || is_field(line)) {
@@ -137,11 +133,11 @@ void other_voice_line(TuneReader& r, const std::string& line) {
 // first, which in a transposed tune is read for its transposed copy.
 // Returns false for a line of the melody.
 bool lenient_line(TuneReader& r, const std::string& line) {
-  const bool other = r.line_voice != nullptr && r.line_voice != &r.tune.melody();
+  const bool other = r.line_voice != nullptr && r.line_voice != &r.tune().melody();
   if (line.starts_with("V:")) {
     voice_line(r, line);
   } else if (line.starts_with("w:")) {
-    Voice& v = r.line_voice != nullptr ? *r.line_voice : r.tune.melody();
+    Voice& v = r.line_voice != nullptr ? *r.line_voice : r.tune().melody();
     v.words.push_back(stripcpy(std::string_view(line).substr(2)));
   } else if (!other) {
     return false;
@@ -165,7 +161,7 @@ void scan_music_line(TuneReader& r, const std::string& line) {
     take_element(r, e);
     p += e.length;
   }
-  if (!r.input.just_comment()) {
+  if (!r.input().just_comment()) {
     SyntaxState& sx = r.syntax;
     if (r.nbars != 0 && !sx.current_bar.empty() && r.bars.bar_no < 3) {
       sx.bar[r.bars.bar_no] = sx.current_bar;
@@ -177,16 +173,16 @@ void scan_music_line(TuneReader& r, const std::string& line) {
 void read_tune(TuneReader& r) {
   start_tune(r);
   std::string line;
-  while (r.input.next_line(line)) {
+  while (r.input().next_line(line)) {
     r.bars.fbar_total = frac{0, 1};
     r.bars.bar_no = 0;
     if (is_blank_line(line)) {
       copy_whole_line(r, line);
-      if (r.transposed != nullptr) r.transposed->nblanks = 1;
+      if (r.transposed() != nullptr) r.transposed()->nblanks = 1;
       break;
     }
     if (r.kind == OutputKind::kIndex && r.nbars == 0) continue;
-    if (r.settings.lenient && lenient_line(r, line)) continue;
+    if (r.settings().lenient && lenient_line(r, line)) continue;
     if (line[0] == '\\' || is_field(line)) {
       read_field_line(r, line);
       continue;

@@ -11,7 +11,7 @@
 #include "converter/reader/tune_reader.h"
 
 // Reads the body of the tune from the reader's input, up to and including
-// the blank line that ends it (or the end of the input), into `r.tune`,
+// the blank line that ends it (or the end of the input), into `r.tune()`,
 // and counts the beam groups. The key, meter, length and tempo start from
 // the reader's header; body L: and M: fields met while the opening bars are
 // captured are kept for the index record. Input errors throw InputError.

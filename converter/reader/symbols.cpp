@@ -25,7 +25,7 @@ void count_normal_note(TuneReader& r, Note* n) {
     if (n->pitch != NO_PITCH && count_tuplet_note(r, n)) end_beam(r);
   } else {
     b.beam_length = wrap16(b.beam_length + n->length);
-    if (r.settings.autobeam && b.beam_length >= r.meter.max) end_beam(r);
+    if (r.settings().autobeam && b.beam_length >= r.meter().max) end_beam(r);
   }
   frac share{wrap16(n->length * c.tuplet_fraction.n), c.tuplet_fraction.d};
   if (r.syntax.env[IN_TUPLET] == 0) c.tuplet_fraction = frac{1, 1};
@@ -49,7 +49,7 @@ void complete_note(TuneReader& r) {
   if (n->pitch != NO_PITCH) {
     if (r.tnote) write_pending_note(r);
     if (n->pitch != REST && n->iaccidental == NO_ACCIDENTAL) {
-      n->iaccidental = r.key.global_accidentals[((n->pitch % 7) + 7) % 7];
+      n->iaccidental = r.key().global_accidentals[((n->pitch % 7) + 7) % 7];
     }
   } else {
     n->n_notes = 1;

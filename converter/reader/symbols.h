@@ -6,7 +6,7 @@
 
 #include "converter/tune/symbol.h"
 
-struct TuneReader;
+class TuneReader;
 
 // Completes the open note symbol `r.note` (when there is one), then
 // appends a new symbol of kind `type` (BAR, NOTE, FIELD or MISC) and makes

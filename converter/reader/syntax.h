@@ -51,7 +51,7 @@ extern const int16_t syntax_table[N_TOKENS + 1][N_TOKENS + 1];
 // environment e is open.
 extern const int16_t env_table[N_ENVS][N_TOKENS + 1];
 
-struct TuneReader;
+class TuneReader;
 
 // State of the syntax check and of the opening-bars capture of one tune.
 struct SyntaxState {

@@ -210,11 +210,11 @@ Element sign_at(const TuneReader& r, const char* p) {
       return make(ElementKind::kBroken, p, n, p[0] == '>' ? n : -n);
     }
     case '+':
-      if (!r.settings.old_chords) abc_error("++ syntax obsolete; use [] or change settings file");
+      if (!r.settings().old_chords) abc_error("++ syntax obsolete; use [] or change settings file");
       return make(r.syntax.env[IN_CHORD] != 0 ? ElementKind::kCloseChord : ElementKind::kOpenChord,
                   p, 1);
     case 's':
-      if (!r.settings.old_slurs) abc_error("ss syntax obsolete; use () or change settings file");
+      if (!r.settings().old_slurs) abc_error("ss syntax obsolete; use () or change settings file");
       return make(ElementKind::kOldSlur, p, 1);
     case '^':
       return make(ElementKind::kAccidental, p, doubled ? 2 : 1, doubled ? DOUBLE_SHARP : SHARP);
@@ -251,10 +251,10 @@ Element sign_at(const TuneReader& r, const char* p) {
 
 Element next_element(const TuneReader& r, const char* p, const char* line_start) {
   Element e;
-  if (r.settings.lenient && lenient_element(r, p, e)) return e;
+  if (r.settings().lenient && lenient_element(r, p, e)) return e;
   const char c = p[0];
   if (letter_pitch(c) != 0) {
-    return make(ElementKind::kNote, p, 1, letter_pitch(c) + r.transposition.offset);
+    return make(ElementKind::kNote, p, 1, letter_pitch(c) + r.transposition().offset);
   }
   int n = 0;
   switch (c) {

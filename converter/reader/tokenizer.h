@@ -5,7 +5,7 @@
 
 #include "converter/reader/element.h"
 
-struct TuneReader;
+class TuneReader;
 
 // The element at `p`, a place in the music line that starts at
 // `line_start` (a NUL-terminated text, its newline included when it has

@@ -3,18 +3,18 @@
 #include "converter/reader/other_voices.h"
 
 TuneReader::TuneReader(const ReaderSetup& setup)
-    : tune(setup.tune),
-      voice(&setup.tune.melody()),
-      header(setup.header),
-      input(setup.input),
-      settings(setup.settings),
-      key(setup.carried.key),
-      meter(setup.carried.meter),
-      transposition(setup.transposition),
-      transposed(setup.transposed),
-      kind(setup.kind),
+    : kind(setup.kind),
       nbars_wanted(setup.nbars),
+      voice(&setup.tune.melody()),
       transpose(setup.transposition.active() && setup.transposed != nullptr),
-      nbars(setup.nbars) {}
+      nbars(setup.nbars),
+      tune_(setup.tune),
+      header_(setup.header),
+      input_(setup.input),
+      settings_(setup.settings),
+      key_(setup.carried.key),
+      meter_(setup.carried.meter),
+      transposition_(setup.transposition),
+      transposed_(setup.transposed) {}
 
 TuneReader::~TuneReader() = default;

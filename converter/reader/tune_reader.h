@@ -47,28 +47,30 @@ struct ReaderSetup {
   int16_t nbars = 0;  // opening-bars mode 1 to 4 wanted for the index, or 0
 };
 
-struct OtherVoices;
+class OtherVoices;
 
-struct TuneReader {
+class TuneReader {
+ public:
   explicit TuneReader(const ReaderSetup& setup);
   ~TuneReader();
   TuneReader(const TuneReader&) = delete;
   TuneReader& operator=(const TuneReader&) = delete;
 
-  // Lent by the run.
-  Tune& tune;  // what is read (lent, so that its storage serves tune after tune)
-  Voice* voice;  // the voice the symbols go into: the melody, or another voice
-  const TuneHeader& header;
-  AbcInput& input;
-  const Settings& settings;
-  KeyState& key;
-  MeterState& meter;
-  const Transposition& transposition;
-  TransposedText* const transposed;
+  // Lent by the run, for as long as the reader lives.
+  Tune& tune() const { return tune_; }  // what is read (its storage serves tune after tune)
+  const TuneHeader& header() const { return header_; }
+  AbcInput& input() const { return input_; }
+  const Settings& settings() const { return settings_; }
+  KeyState& key() const { return key_; }        // carries from tune to tune
+  MeterState& meter() const { return meter_; }  // carries from tune to tune
+  const Transposition& transposition() const { return transposition_; }
+  TransposedText* transposed() const { return transposed_; }  // null without -t
+
   const OutputKind kind;
   const int16_t nbars_wanted;  // the opening-bars mode asked for
 
   // The tune's own.
+  Voice* voice;  // the voice the symbols go into: the melody, or another voice
   const bool transpose;  // the tune is transposed (and there is a copy to write it to)
   int16_t nbars;         // `nbars_wanted` while the opening bars are captured, then 0
   Note* note = nullptr;  // the Note of the last symbol while it is a NOTE symbol
@@ -101,10 +103,19 @@ struct TuneReader {
   // The symbol made last.
   Symbol* current() const { return last_made; }
   // The transposed copy while this tune is transposed, else null.
-  TransposedText* trans_out() const { return transpose ? transposed : nullptr; }
+  TransposedText* trans_out() const { return transpose ? transposed_ : nullptr; }
   // Writes `text` (a text of the input, as C text) to the transposed copy
   // while this tune is transposed.
   void write_trans(const std::string& text) const {
     if (TransposedText* out = trans_out()) out->write_text(text);
   }
+ private:
+  Tune& tune_;
+  const TuneHeader& header_;
+  AbcInput& input_;
+  const Settings& settings_;
+  KeyState& key_;
+  MeterState& meter_;
+  const Transposition& transposition_;
+  TransposedText* const transposed_;
 };
