@@ -55,12 +55,10 @@ void skip_bar_flags(const std::string& format, size_t& f) {
 }
 
 int16_t read_width(const std::string& format, size_t& f) {
-  uint32_t value = 0;  // kept modulo 2^16 as it grows
-  while (f < format.size() && is_digit(format[f])) {
-    value = (value * 10 + static_cast<uint32_t>(format[f] - '0')) & 0xffffu;
-    ++f;
-  }
-  return wrap16(value);
+  const char* p = format.c_str() + f;
+  const int16_t value = scan_digits(p);
+  f = static_cast<size_t>(p - format.c_str());
+  return value;
 }
 
 void get_index(std::string& format, const char* name) {

@@ -17,6 +17,15 @@ inline int16_t wrap16(long long v) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long long>(v)));
 }
 
+// Reads the decimal digits at `p` (none reads as 0) and moves `p` past them;
+// the value wraps as a 16-bit value does.
+int16_t scan_digits(const char*& p);
+
+// Reads the decimal digits at `p` as `scan_digits` does, but as a count
+// that stops growing at the largest 16-bit value, so that an overlong
+// number is never taken for a small one.
+int16_t scan_count(const char*& p);
+
 // Reads a decimal number as "%d" does into a 16-bit int: leading white space,
 // an optional sign, then digits. Returns false, leaving `out` unchanged, when
 // no digit follows. On success `p` is moved past the digits.

@@ -142,7 +142,6 @@ void sharps_flats(Field* key, KeyState& state, const Transposition& t,
                   TransposedText* out) {
   const std::string& str = key->string;
   const bool is_key = !str.empty() && str[0] == 'K';
-  const bool is_root = !str.empty() && str[0] == 'G';
   const size_t base = str.size() < 2 ? str.size() : 2;  // where the text begins
   const char* s = str.c_str() + base;
   int i = 0;
@@ -152,12 +151,8 @@ void sharps_flats(Field* key, KeyState& state, const Transposition& t,
   int sharps = 0;
   if (!read_root(str, &at, &sharps)) {
     if (s[i] != 'H' || (s[i + 1] != 'p' && s[i + 1] != 'P')) {
-      if (is_root) {
-        std::printf("Gchord not recognised - using C\n");
-      } else {
-        std::printf("Key not recognised - using C\n");
-        state.staves = Staves{0, 1};
-      }
+      std::printf("Key not recognised - using C\n");
+      state.staves = Staves{0, 1};
       key->info1 = t.transpose;
       return;
     }
@@ -175,10 +170,6 @@ void sharps_flats(Field* key, KeyState& state, const Transposition& t,
   if (read_mode(s + i, &change)) {
     s_f = static_cast<int16_t>(s_f + change);
     ignore_alpha(s, &i, out);
-  }
-  if (is_root) {
-    key->info1 = static_cast<int16_t>(s_f + t.transpose);
-    return;
   }
   ignore_space(s, &i, out);
   if (s[i] >= '0' && s[i] <= '9' && s[i + 1] == '&' && s[i + 2] >= '0' &&
@@ -198,4 +189,16 @@ void sharps_flats(Field* key, KeyState& state, const Transposition& t,
     ++i;
   }
   key->info1 = static_cast<int16_t>(s_f + t.transpose);
+}
+
+int16_t transpose_root(const std::string& root, const Transposition& t, TransposedText* out) {
+  size_t at = 0;
+  int sharps = 0;
+  if (!read_root(root, &at, &sharps)) {
+    std::printf("Gchord not recognised - using C\n");
+    return t.transpose;
+  }
+  const int16_t moved = static_cast<int16_t>(sharps + t.transpose);
+  if (t.active()) write_trans(out, key_name(moved));
+  return moved;
 }

@@ -1,9 +1,8 @@
 // Key signatures: the K: field's tonic, mode, explicit accidentals, pipe keys
 // and stave counts; also a guitar chord's root while transposing.
 //
-// A key is held as a signed number of sharps (negative: flats). The same
-// reading serves a chord root ("G:" and the root), which sets nothing but
-// the field's `info1`.
+// A key is held as a signed number of sharps (negative: flats), and so is
+// the root of a guitar chord, named as the major key of its letter.
 #pragma once
 
 #include <cstdint>
@@ -41,13 +40,20 @@ const char* key_name(int k);
 // is not such a letter.
 bool read_root(const std::string& s, size_t* i, int* s_f);
 
-// Reads `key->string` ("K:" or, for a guitar chord's root, "G:" and the text)
-// and sets `key->info1` (sharps, negative for flats, transposition `t`
-// included), `info2` for the pipe keys, and for a key field the staves and
-// the global accidentals in `state`. With `out` (only while the tune is
-// transposed) writes the transposed field to it.
+// Reads `key->string` ("K:" and the key) and sets `key->info1` (sharps,
+// negative for flats, transposition `t` included), `info2` for the pipe
+// keys, and the staves and the global accidentals in `state`. With `out`
+// (only while the tune is transposed) writes the transposed field to it.
 void sharps_flats(Field* key, KeyState& state, const Transposition& t,
                   TransposedText* out);
+// The root of a guitar chord (`root`: a letter A to G and an optional '#'
+// or 'b') moved by `t`: the sharps of the major key of that name plus the
+// transposition. While `t` moves anything, writes the moved root's name to
+// `out` (when given); a root moved out of the names is the input error
+// "transposed key out of range". Any other text prints
+// "Gchord not recognised - using C\n" and is C moved by `t`.
+int16_t transpose_root(const std::string& root, const Transposition& t, TransposedText* out);
+
 // Compares the first `n` characters of two texts case-blind, as strncmp
 // does with the lower-cased texts. `n` above 98 ends the run with
 // "string too long in mystrncasecmp".

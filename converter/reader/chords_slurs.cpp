@@ -4,21 +4,6 @@
 #include "converter/reader/symbols.h"
 #include "converter/reader/tune_reader.h"
 
-namespace {
-
-// Reads the digits at `s[i]` into a count that stops growing at the largest
-// 16-bit value, so an overlong number is never taken for a small one.
-int16_t read_count(const char* s, int& i) {
-  int value = 0;
-  while (s[i] >= '0' && s[i] <= '9') {
-    value = value * 10 + (s[i] - '0');
-    if (value > INT16_MAX) value = INT16_MAX;
-    ++i;
-  }
-  return static_cast<int16_t>(value);
-}
-
-}  // namespace
 
 bool count_tuplet_note(TuneReader& r, Note* n) {
   ChordSlurState& c = r.chords;
@@ -92,17 +77,16 @@ void tuplet_element(TuneReader& r, const Element& e) {
   int16_t q = -1;
   int16_t r_notes = -1;
   const char* s = e.text + 1;
-  int i = 0;
-  int16_t p = read_count(s, i);
-  if (s[i] == ':') {
-    ++i;
-    if (is_digit(s[i])) q = read_count(s, i);
+  int16_t p = scan_count(s);
+  if (*s == ':') {
+    ++s;
+    if (is_digit(*s)) q = scan_count(s);
   }
-  if (s[i] == ':') {
-    ++i;
-    if (is_digit(s[i])) r_notes = read_count(s, i);
+  if (*s == ':') {
+    ++s;
+    if (is_digit(*s)) r_notes = scan_count(s);
   }
-  if (i != e.length - 1) abc_error("in tuplet");
+  if (s != e.text + e.length) abc_error("in tuplet");
   if (q == -1) {
     switch (p) {
       case 2:

@@ -97,14 +97,13 @@ void transpose_gchord(TuneReader& r, std::string& str) {
   } else if (r.transpose) {
     std::string text = first == 1 ? "(" : "";
     size_t i = first;
-    Field root;
-    root.string = "G:";
-    if (i < str.size()) root.string += str[i++];
-    if (i < str.size() && (str[i] == '#' || str[i] == 'b')) root.string += str[i++];
+    std::string root;
+    if (i < str.size()) root += str[i++];
+    if (i < str.size() && (str[i] == '#' || str[i] == 'b')) root += str[i++];
     r.write_trans(text.empty() ? "\"" : "\"(");
-    sharps_flats(&root, r.key(), r.transposition(), r.trans_out());
+    const int16_t moved = transpose_root(root, r.transposition(), r.trans_out());
     std::string rest = transpose_bass(str.substr(i), r.transposition().transpose);
-    text += key_name(root.info1);
+    text += key_name(moved);
     text += rest;
     r.write_trans(rest + "\"");
     str = text;

@@ -17,8 +17,7 @@ bool is_blank(char c) {
 // its length goes to `length`.
 int digit_run(const char* p, int& length) {
   const char* end = p;
-  int16_t value = 0;
-  scan_int16(end, value);
+  const int16_t value = scan_digits(end);
   length = static_cast<int>(end - p);
   return value;
 }

@@ -82,8 +82,9 @@ TEST_F(KeyTest, UnrecognisedKeysKeepTheAccidentals) {
     EXPECT_EQ(key_state.staves.treble, 1) << text;
     EXPECT_EQ(key_state.global_accidentals[5], SHARP) << text;
   }
-  Field root;
-  EXPECT_EQ(read_key(&root, "G:x"), "Gchord not recognised - using C\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(transpose_root("x", transposition, nullptr), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Gchord not recognised - using C\n");
 }
 
 TEST_F(KeyTest, ExplicitAccidentals) {
@@ -142,11 +143,11 @@ TEST_F(KeyTest, AChordRootTouchesNothingButItsField) {
   read_key(&key, "K:C 1&1 ^f");
   transposition.transpose = 1;
   transposition.offset = 4;
-  Field root;
-  std::string printed = read_key(&root, "G:Bb");
-  EXPECT_EQ(printed, "");
+  testing::internal::CaptureStdout();
+  const int16_t root = transpose_root("Bb", transposition, &transposed);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(transposed.text(), "F");
-  EXPECT_EQ(root.info1, -1);
+  EXPECT_EQ(root, -1);
   EXPECT_EQ(key_state.staves.bass, 1);
   EXPECT_EQ(key_state.staves.treble, 1);
   EXPECT_EQ(key_state.global_accidentals[5], SHARP);
