@@ -315,6 +315,118 @@ void draw_tie(TexWriter& w, const Note& note, const char* str) {
   w.write('\\', side, "tie", str, '{', letter_at(note.pitch + step), '}');
 }
 
+namespace {
+
+// A group being written: its symbols, stem direction and beam.
+struct Group {
+  const Symbol* first;  // the group's first symbol
+  const Symbol* last;   // its last symbol
+  int n;                // the symbols it covers
+  int16_t d;            // the stem direction: above 0 stems down
+  Direction dir;        // the letters of that direction
+  bool beamed;          // more than one note or chord: a beam joins them
+  int plet;             // the place of a tuplet's figure
+};
+
+// Opens the beam of a beamed group: "\I", its level, direction, slope and
+// extent. Returns the pitches its ends stand at.
+void open_beam(TexWriter& w, const Group& g, int& start_pitch, int& end_pitch) {
+  const Note& head = g.first->u.note;
+  int beam_length = beam_extent(g.n, g.first, g.last);
+  fit_slope(g.first, g.last, beam_length, g.d <= 0, start_pitch, end_pitch);
+  w.put("\\I");
+  repeat(w, 'b', 3 - abclog2(head.length));
+  w.write(g.dir.ul, head.type, letter_at(start_pitch), letter_at(end_pitch));
+  if (beam_length < 10) {
+    w.write(beam_length);
+  } else {
+    w.write('{', beam_length, '}');
+  }
+}
+
+// The place of a tuplet's figure over (or under) the group's beam.
+int tuplet_place(const Group& g, int start_pitch, int end_pitch) {
+  const Note& head = g.first->u.note;
+  int base = start_pitch + (end_pitch - start_pitch) / 2;
+  if (g.d <= 0) return base + 8 + (g.beamed && head.length <= 2 ? 2 : 0);
+  return base - 11 - (g.beamed && head.length <= 2 ? 1 : 0);
+}
+
+// Writes one note or chord of the group, `s` its first symbol and `i` its
+// place in the group; returns the symbol after its chord.
+const Symbol* unit2tex(TexWriter& w, const Group& g, const Symbol* s, int i) {
+  const Note& head = g.first->u.note;
+  const Note& note = s->u.note;
+  const Direction& dir = g.dir;
+  if (note.tuplet != 0) draw_tuplet(w, note.tuplet, g.plet, dir.ul);
+  const Symbol* t = s;
+  for (int j = 0; j <= note.chord && t != nullptr; ++j, t = t->next) {
+    draw_attributes(w, t->u.note, dir.ul, dir.lu, dir.ud, g.d);
+  }
+  t = s;
+  for (int j = 0; j <= note.chord && t != nullptr; ++j, t = t->next) draw_pt(w, t->u.note);
+  if (g.beamed) draw_beam_levels(w, s, i, g.n, dir.ul);
+  if (note.chord != 0) {
+    if (note.start.has(UNISON_MARK)) {
+      draw_unison(w, note, dir.lu);
+    } else {
+      draw_chord(w, s);
+    }
+  }
+  int lv = abclog2(head.length);
+  if (g.beamed) {
+    w.put("\\q");
+    w.put(dir.bh);
+    w.put_int(note.type);
+  } else {
+    draw_head(w, lv, dir.ul);
+  }
+  if (has_accidental(s)) {
+    w.put('{');
+    w.put(accidental_of(note));
+    w.put(letter_at(note.pitch));
+    w.put('}');
+  } else {
+    w.put(letter_at(note.pitch));
+  }
+  const Symbol* next = s->next;
+  while (next != nullptr && next->type == NOTE && is_chord_note(next)) next = next->next;
+  if (w.musictex() && !is_grace(g.first)) {
+    bool space = (g.beamed && next != nullptr && next->prev != g.last && has_accidental(next)) ||
+                 (!g.beamed && g.d <= 0 && lv < 3) || is_dotted(note.length);
+    if (space) w.put("\\qsk");
+  }
+  return next;
+}
+
+// Writes the notes of the group from `first` on, grace notes among them as
+// a group of their own; returns the symbol after the group.
+const Symbol* units2tex(TexWriter& w, const Group& g) {
+  int i = 0;
+  const Symbol* s = g.first;
+  while (i < g.n) {
+    if (s == nullptr) g_error("%s", "");
+    if (i > 0 && is_grace(s) && !is_grace(s->prev)) {
+      close_music(w);
+      const Symbol* grace = s;
+      int k = i;
+      while (i < g.n && is_grace(s)) {
+        s = s->next;
+        ++i;
+      }
+      beam2tex(w, i - k, grace, g.d > 0 ? -1 : 1);
+      open_music(w);
+      if (i == g.n) g_error("grace notes at end of beam");
+    }
+    const Symbol* next = unit2tex(w, g, s, i);
+    i += s->u.note.chord + 1;
+    s = next;
+  }
+  return s;
+}
+
+}  // namespace
+
 void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
   const Symbol* last = check_group(n, first);
   const Note& head = first->u.note;
@@ -340,95 +452,14 @@ void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
   const Symbol* end = last;
   while (end != first && is_chord_note(end)) end = end->prev;
   int end_pitch = end->u.note.pitch;
-  bool beamed = head.chord + 1 != n;
+  Group g{first, last, n, d, dir, head.chord + 1 != n, 0};
+  if (g.beamed) open_beam(w, g, start_pitch, end_pitch);
+  g.plet = tuplet_place(g, start_pitch, end_pitch);
 
-  int beam_length = 0;
-  if (beamed) {
-    beam_length = beam_extent(n, first, last);
-    fit_slope(first, last, beam_length, d <= 0, start_pitch, end_pitch);
-    w.put("\\I");
-    repeat(w, 'b', 3 - abclog2(head.length));
-    w.write(dir.ul, head.type, letter_at(start_pitch), letter_at(end_pitch));
-    if (beam_length < 10) {
-      w.write(beam_length);
-    } else {
-      w.write('{', beam_length, '}');
-    }
-  }
-
-  int base = start_pitch + (end_pitch - start_pitch) / 2;
-  int plet;
-  if (d <= 0) {
-    plet = base + 8 + (beamed && head.length <= 2 ? 2 : 0);
-  } else {
-    plet = base - 11 - (beamed && head.length <= 2 ? 1 : 0);
-  }
-
-  int i = 0;
-  const Symbol* s = first;
-  while (i < n) {
-    if (s == nullptr) g_error("%s", "");
-    if (i > 0 && is_grace(s) && !is_grace(s->prev)) {
-      close_music(w);
-      const Symbol* g = s;
-      int k = i;
-      while (i < n && is_grace(s)) {
-        s = s->next;
-        ++i;
-      }
-      beam2tex(w, i - k, g, d > 0 ? -1 : 1);
-      open_music(w);
-      if (i == n) g_error("grace notes at end of beam");
-    }
-    const Note& note = s->u.note;
-    if (note.tuplet != 0) draw_tuplet(w, note.tuplet, plet, dir.ul);
-    const Symbol* t = s;
-    for (int j = 0; j <= note.chord && t != nullptr; ++j, t = t->next) {
-      draw_attributes(w, t->u.note, dir.ul, dir.lu, dir.ud, d);
-    }
-    t = s;
-    for (int j = 0; j <= note.chord && t != nullptr; ++j, t = t->next)
-      draw_pt(w, t->u.note);
-    if (beamed) draw_beam_levels(w, s, i, n, dir.ul);
-    if (note.chord != 0) {
-      if (note.start.has(UNISON_MARK)) {
-        draw_unison(w, note, dir.lu);
-      } else {
-        draw_chord(w, s);
-      }
-    }
-    int lv = abclog2(head.length);
-    if (beamed) {
-      w.put("\\q");
-      w.put(dir.bh);
-      w.put_int(note.type);
-    } else {
-      draw_head(w, lv, dir.ul);
-    }
-    if (has_accidental(s)) {
-      w.put('{');
-      w.put(accidental_of(note));
-      w.put(letter_at(note.pitch));
-      w.put('}');
-    } else {
-      w.put(letter_at(note.pitch));
-    }
-    const Symbol* next = s->next;
-    while (next != nullptr && next->type == NOTE && is_chord_note(next))
-      next = next->next;
-    if (w.musictex() && !is_grace(first)) {
-      bool space =
-          (beamed && next != nullptr && next->prev != last && has_accidental(next)) ||
-          (!beamed && d <= 0 && lv < 3) || is_dotted(note.length);
-      if (space) w.put("\\qsk");
-    }
-    i += note.chord + 1;
-    s = next;
-  }
-
+  const Symbol* s = units2tex(w, g);
   if (s != nullptr && s->prev != last) g_error("%s", "");
   if (is_grace(last)) close_grace(w);
-  if (beamed) w.put("%\n");
+  if (g.beamed) w.put("%\n");
   if (last->u.note.start.has(TIE_MARK)) {
     draw_tie(w, last->u.note,
              last->next != nullptr && last->next->type == NOTE ? "in" : "");
