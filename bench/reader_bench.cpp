@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
       if (line[0] == 'M' || line[0] == 'L' || line[0] == 'Q') entry.field(line[0]) = text;
       if (line[0] != 'K') continue;
       entry.field('K') = text;
-      TuneReader reader(ReaderSetup{tune, entry, input, settings, carried, none, nullptr});
+      tune.header = entry;
+      TuneReader reader(ReaderSetup{tune, input, settings, carried, none, nullptr});
       read_tune(reader);
       symbols_read += tune.melody().symbols.size();
       ++tunes;

@@ -342,12 +342,12 @@ void Run::process_tune() {
                                  file_,
                                  selection_.x,
                                  console_is_terminal_};
-  const TuneHeader header = read_header(xline_, header_setup);
-  TuneReader reader(ReaderSetup{tune_, header, input_, settings_, carried_, transposition_,
-                                copy, options_.kind, nbars_});
+  tune_.header = read_header(xline_, header_setup);
+  TuneReader reader(ReaderSetup{tune_, input_, settings_, carried_, transposition_, copy,
+                                options_.kind, nbars_});
   read_tune(reader);
-  if (tex_) tune2tex(*tex_, header, tune_);
-  if (index_kind()) write_index(header, reader);
+  if (tex_) tune2tex(*tex_, tune_);
+  if (index_kind()) write_index(tune_.header, reader);
 }
 
 // Writes the index records of the tune just read.

@@ -3,7 +3,7 @@
 namespace {
 
 ReaderSetup setup_for(const TuneReader& first, CarriedMusic& carried) {
-  return ReaderSetup{first.tune(),         first.header(),     first.input(),
+  return ReaderSetup{first.tune(),         first.input(),
                      first.settings(),     carried,          first.transposition(),
                      first.transposed(),   first.kind,       0};
 }

@@ -9,7 +9,6 @@ TuneReader::TuneReader(const ReaderSetup& setup)
       transpose(setup.transposition.active() && setup.transposed != nullptr),
       nbars(setup.nbars),
       tune_(setup.tune),
-      header_(setup.header),
       input_(setup.input),
       settings_(setup.settings),
       key_(setup.carried.key),

@@ -36,8 +36,8 @@ struct CarriedMusic {
 
 // What the run lends to the reading of a tune.
 struct ReaderSetup {
-  Tune& tune;  // where the tune is read into; emptied first, its storage kept
-  const TuneHeader& header;  // the tune's header: its key, meter, length and tempo
+  Tune& tune;  // where the tune is read into, its header given; emptied first,
+               // its storage kept
   AbcInput& input;
   const Settings& settings;
   CarriedMusic& carried;
@@ -58,7 +58,8 @@ class TuneReader {
 
   // Lent by the run, for as long as the reader lives.
   Tune& tune() const { return tune_; }  // what is read (its storage serves tune after tune)
-  const TuneHeader& header() const { return header_; }
+  // The tune's header: its key, meter, length and tempo.
+  const TuneHeader& header() const { return tune_.header; }
   AbcInput& input() const { return input_; }
   const Settings& settings() const { return settings_; }
   KeyState& key() const { return key_; }        // carries from tune to tune
@@ -111,7 +112,6 @@ class TuneReader {
   }
  private:
   Tune& tune_;
-  const TuneHeader& header_;
   AbcInput& input_;
   const Settings& settings_;
   KeyState& key_;

@@ -71,7 +71,8 @@ int symbol2tex(TexWriter& w, const Symbol* s) {
 
 }  // namespace
 
-void tune2tex(TexWriter& w, const TuneHeader& header, const Tune& tune) {
+void tune2tex(TexWriter& w, const Tune& tune) {
+  const TuneHeader& header = tune.header;
   w.state.new_tune = true;
   w.state.hp = 0;
   // Slurs and ties a tune leaves open are not carried into the next: the

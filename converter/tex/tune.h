@@ -19,8 +19,8 @@
 // Writes the whole tune: header-text definitions, key, staves, meter,
 // spacing and tempo, then its symbols (the head, standing for the start of
 // the tune, is not written), and closes the tune. The texts come from the
-// tune's `header`.
-void tune2tex(TexWriter& w, const TuneHeader& header, const Tune& tune);
+// tune's header.
+void tune2tex(TexWriter& w, const Tune& tune);
 
 // Writes the body of a tune: the symbols after the head `symbols` up to
 // the `count`-th counting the head, each by its kind (note groups whole).

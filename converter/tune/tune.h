@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/tune/header.h"
 #include "converter/tune/symbol.h"
 
 constexpr int MAX_N_BLOCKS = 10;
@@ -71,13 +72,14 @@ struct Voice {
   std::vector<std::string> words;  // its words lines ("w:"), as written
 };
 
-// A tune as the reader leaves it for the writers: its voices, the first of
-// which is the melody that is typeset, and the key, meter and tempo its
-// header gave.
+// A tune as the reader leaves it for the writers: its header, its voices,
+// the first of which is the melody that is typeset, and the key, meter and
+// tempo its header gave.
 struct Tune {
   Tune();
 
-  // Empties the tune for the next one, keeping the first voice's storage.
+  // Empties the tune's voices and fields for the next one, keeping the
+  // first voice's storage; the header is left to whoever reads the tune.
   void clear();
 
   // The first voice: the melody.
@@ -89,6 +91,7 @@ struct Tune {
   // are added.
   Voice& voice(const std::string& id, const std::string& definition);
 
+  TuneHeader header;         // as the driver read it; given anew for each tune
   std::deque<Voice> voices;  // at least one; the first is the melody
   Field key_field;           // "K:" and the header's key, interpreted
   Field meter_field;         // "M:" and the header's meter, interpreted

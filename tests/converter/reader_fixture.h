@@ -95,7 +95,8 @@ class ReaderTest : public testing::Test {
     input.open_text(body, "body");
     testing::internal::CaptureStdout();
     r.tune = into ? into : std::make_shared<Tune>();
-    TuneReader reader(ReaderSetup{*r.tune, entry, input, settings, carried, transposition,
+    r.tune->header = entry;
+    TuneReader reader(ReaderSetup{*r.tune, input, settings, carried, transposition,
                                   &transposed, kind, static_cast<int16_t>(nbars)});
     try {
       read_tune(reader);

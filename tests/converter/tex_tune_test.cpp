@@ -35,7 +35,8 @@ struct Header {
     body.tune.meter_field = meter;
     body.tune.tempo_field = tempo;
     body.tune.melody().staves = w.state.staves;
-    tune2tex(w, entry, body.tune);
+    body.tune.header = entry;
+    tune2tex(w, body.tune);
   }
 };
 
