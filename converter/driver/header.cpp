@@ -57,7 +57,7 @@ std::string banner(const std::string& title) {
 struct HeaderRead {
   const HeaderSetup& setup;
   std::string& xline;  // the line being treated
-  TuneHeader header;
+  TuneHeader& header;  // the header being read
   // Lenient: header fields met before the title, read after it in order.
   std::vector<std::string> early;
   size_t early_next = 0;  // the next of `early` to read
@@ -314,13 +314,13 @@ std::string detex(const std::string& s) {
   return t;
 }
 
-TuneHeader read_header(std::string& xline, const HeaderSetup& setup) {
-  HeaderRead h{setup, xline, TuneHeader(), {}, 0};
-  h.header.number = xline.substr(2);
+void read_header(std::string& xline, const HeaderSetup& setup, TuneHeader& header) {
+  header.clear();
+  HeaderRead h{setup, xline, header, {}, 0};
+  h.header.number.assign(xline, 2);
   first_title(h);
   start_fields(h);
   fields_to_key(h);
   strip(xline, h.header.key_comment);
-  h.header.field('K') = xline.substr(2);
-  return std::move(h.header);
+  h.header.field('K').assign(xline, 2);
 }

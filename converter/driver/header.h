@@ -53,7 +53,8 @@ std::string article(const std::string& s);
 std::string detex(const std::string& s);
 
 // Reads the header of a selected tune whose X: line is in `xline`, up to
-// and including its K: line, which is left in `xline`; prints the progress
-// line, writes the banner, copies the lines to the transposed copy and
-// returns the header. Input errors throw InputError.
-TuneHeader read_header(std::string& xline, const HeaderSetup& setup);
+// and including its K: line, which is left in `xline`, into `header`
+// (emptied first, its texts keeping their storage from the tune before);
+// prints the progress line, writes the banner and copies the lines to the
+// transposed copy. Input errors throw InputError.
+void read_header(std::string& xline, const HeaderSetup& setup, TuneHeader& header);

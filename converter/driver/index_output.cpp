@@ -18,23 +18,23 @@ int16_t bars_wanted(const std::string& format) {
   return 0;
 }
 
-Record index_record(const TuneHeader& header, const std::optional<std::string>& body_length,
-                    const std::optional<std::string>& body_meter, const std::string& bars) {
-  Record record;
-  record.fields = header.fields;
+void fill_index_record(Record& record, const TuneHeader& header,
+                       const std::optional<std::string>& body_length,
+                       const std::optional<std::string>& body_meter, std::string_view bars) {
+  for (size_t i = 0; i < record.fields.size(); ++i) record.fields[i] = header.fields[i];
   if (body_length) record.field('L') = *body_length;
   if (body_meter) record.field('M') = *body_meter;
   record.bars = bars;
-  return record;
 }
 
-void write_index_records(const TuneHeader& header, Record record, int16_t joint, bool mine,
+void write_index_records(const TuneHeader& header, Record& record, int16_t joint, bool mine,
                          MeterState& meter, RecordWriter& writer, std::FILE* out) {
-  std::vector<std::string> titles = header.titles;
-  if (mine && !record.field('S').empty()) titles.back() += record.field('S');
+  const std::vector<std::string>& titles = header.titles;
   if (titles.size() > 1) record.field('J') = format(".%d", joint);
-  for (const std::string& title : titles) {
-    record.field('T') = title;
+  for (size_t i = 0; i < titles.size(); ++i) {
+    record.field('T') = titles[i];
+    // The discography of the `mine` setting follows the last title.
+    if (mine && i + 1 == titles.size()) record.field('T') += record.field('S');
     if (record.field('L').empty()) {
       record.field('L') = default_length_text(record.field('M'), meter);
     }

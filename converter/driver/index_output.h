@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/index_io.h"
 #include "common/record.h"
@@ -15,17 +16,19 @@
 // its first unescaped '|'.
 int16_t bars_wanted(const std::string& format);
 
-// The index record of a tune: the fields of its header, with the length and
-// meter that fields of its body set while its opening bars were captured
-// (none when none did), and its opening bars.
-Record index_record(const TuneHeader& header, const std::optional<std::string>& body_length,
-                    const std::optional<std::string>& body_meter, const std::string& bars);
+// Makes `record` the index record of a tune: the fields of its header, with
+// the length and meter that fields of its body set while its opening bars
+// were captured (none when none did), and its opening bars. The record's
+// texts keep their storage from the tune before.
+void fill_index_record(Record& record, const TuneHeader& header,
+                       const std::optional<std::string>& body_length,
+                       const std::optional<std::string>& body_meter, std::string_view bars);
 
 // Writes one index record per title of `header` to `out` through `writer`:
-// `record` as `index_record` made it, field T each title in turn (the last
-// one followed by the discography under the `mine` setting), field J ".N"
-// for a tune of several titles that is the `joint`-th of its number, field L
-// derived from the meter through `meter` (the carried time base) when
-// neither header nor body gave one.
-void write_index_records(const TuneHeader& header, Record record, int16_t joint, bool mine,
+// `record` as `fill_index_record` made it, field T each title in turn (the
+// last one followed by the discography under the `mine` setting), field J
+// ".N" for a tune of several titles that is the `joint`-th of its number,
+// field L derived from the meter through `meter` (the carried time base)
+// when neither header nor body gave one.
+void write_index_records(const TuneHeader& header, Record& record, int16_t joint, bool mine,
                          MeterState& meter, RecordWriter& writer, std::FILE* out);

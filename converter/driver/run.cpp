@@ -342,7 +342,7 @@ void Run::process_tune() {
                                  file_,
                                  selection_.x,
                                  console_is_terminal_};
-  tune_.header = read_header(xline_, header_setup);
+  read_header(xline_, header_setup, tune_.header);
   TuneReader reader(ReaderSetup{tune_, input_, settings_, carried_, transposition_, copy,
                                 options_.kind, nbars_});
   read_tune(reader);
@@ -353,10 +353,10 @@ void Run::process_tune() {
 // Writes the index records of the tune just read.
 void Run::write_index(const TuneHeader& header, const TuneReader& reader) {
   const std::string bars = nbars_ != 0 ? opening_bars(reader) : std::string();
-  Record record = index_record(header, reader.index_length, reader.index_meter, bars);
+  fill_index_record(record_, header, reader.index_length, reader.index_meter, bars);
   const int16_t joint = header.titles.size() > 1 ? selection_.next_joint() : 0;
-  write_index_records(header, std::move(record), joint, settings_.mine, carried_.meter,
-                      *index_writer_, index_.get());
+  write_index_records(header, record_, joint, settings_.mine, carried_.meter, *index_writer_,
+                      index_.get());
 }
 
 namespace {

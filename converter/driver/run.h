@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/index_io.h"
+#include "common/record.h"
 #include "common/output_file.h"
 #include "converter/driver/header.h"
 #include "converter/tune/header.h"
@@ -118,8 +119,10 @@ class Run {
   std::string xline_;           // the current input line
   SelectionState selection_;    // ranges and tune numbers
 
-  // Per tune: the tune read, its storage kept from tune to tune.
+  // Per tune: the tune read and its index record, their storage kept from
+  // tune to tune.
   Tune tune_;
+  Record record_;
 
   // The line to treat again after a tune left out: the line it ended on
   // belongs to the file's lines, as if the tune had not been selected.

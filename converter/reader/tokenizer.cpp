@@ -1,5 +1,6 @@
 #include "converter/reader/tokenizer.h"
 
+#include <array>
 #include <cstring>
 
 #include "common/int16.h"
@@ -198,6 +199,29 @@ Element paren_at(const char* p) {
   return e;
 }
 
+// The elements of one character that carry a fixed value.
+struct Single {
+  char c;  // the character; NUL for none
+  ElementKind kind;
+  int value;
+};
+constexpr Single SINGLES[] = {
+    {'=', ElementKind::kAccidental, NATURAL}, {'\'', ElementKind::kOctaver, 7},
+    {',', ElementKind::kOctaver, -7},         {'*', ElementKind::kJustification, 0},
+    {'{', ElementKind::kOpenGrace, 0},        {'}', ElementKind::kCloseGrace, 0},
+    {')', ElementKind::kCloseSlur, 0},        {'-', ElementKind::kTie, 0},
+    {']', ElementKind::kCloseChord, 0},       {'\\', ElementKind::kContinuation, 0},
+    {'\n', ElementKind::kNewline, 0},         {'.', ElementKind::kAccent, '.'},
+    {'u', ElementKind::kAccent, 'u'},         {'v', ElementKind::kAccent, 'v'},
+    {'~', ElementKind::kAccent, '~'},
+};
+// SINGLES by character, looked up at once.
+constexpr auto SINGLE_OF = [] {
+  std::array<Single, 256> table{};
+  for (const Single& s : SINGLES) table[static_cast<unsigned char>(s.c)] = s;
+  return table;
+}();
+
 // An element that begins with a sign other than a note letter, a digit or
 // a bracket.
 Element sign_at(const TuneReader& r, const char* p) {
@@ -224,24 +248,8 @@ Element sign_at(const TuneReader& r, const char* p) {
     default:
       break;
   }
-  struct Single {
-    char c;
-    ElementKind kind;
-    int value;
-  };
-  static constexpr Single SINGLES[] = {
-      {'=', ElementKind::kAccidental, NATURAL}, {'\'', ElementKind::kOctaver, 7},
-      {',', ElementKind::kOctaver, -7},         {'*', ElementKind::kJustification, 0},
-      {'{', ElementKind::kOpenGrace, 0},        {'}', ElementKind::kCloseGrace, 0},
-      {')', ElementKind::kCloseSlur, 0},        {'-', ElementKind::kTie, 0},
-      {']', ElementKind::kCloseChord, 0},       {'\\', ElementKind::kContinuation, 0},
-      {'\n', ElementKind::kNewline, 0},         {'.', ElementKind::kAccent, '.'},
-      {'u', ElementKind::kAccent, 'u'},         {'v', ElementKind::kAccent, 'v'},
-      {'~', ElementKind::kAccent, '~'},
-  };
-  for (const Single& s : SINGLES) {
-    if (s.c == p[0]) return make(s.kind, p, 1, s.value);
-  }
+  const Single& single = SINGLE_OF[static_cast<unsigned char>(p[0])];
+  if (single.c != '\0') return make(single.kind, p, 1, single.value);
   if (p[0] >= 'H' && p[0] <= 'Z') return make(ElementKind::kMacro, p, 1, p[0]);
   abc_error("unrecognised symbol");
 }

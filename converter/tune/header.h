@@ -8,6 +8,14 @@
 #include <vector>
 
 struct TuneHeader {
+  // Empties the header for the next tune; its texts keep their storage.
+  void clear() {
+    number.clear();
+    titles.clear();
+    key_comment.clear();
+    for (std::string& f : fields) f.clear();
+  }
+
   std::string number;               // the text after "X:", whole
   std::vector<std::string> titles;  // display form (TeX) or sorting form (index)
   std::string key_comment;          // what was stripped off the K: line

@@ -151,42 +151,48 @@ enum BarType : int16_t {
   SECOND_ENDING = 8,   // :|2, or :| followed by [2
 };
 
-// Payload of a NOTE symbol.
-struct Note {
-  // Puts every member back as a new Note has it; the texts keep their
-  // storage, so that a symbol made again for the next tune costs no
-  // allocation.
-  void reset() {
-    std::string kept_attributes = std::move(attributes);
-    std::string kept_gchord = std::move(gchord);
-    MarkList kept_start = std::move(start);
-    MarkList kept_end = std::move(end);
-    *this = Note();
-    attributes = std::move(kept_attributes);
-    attributes.clear();
-    gchord = std::move(kept_gchord);
-    gchord.clear();
-    start = std::move(kept_start);
-    start.clear();
-    end = std::move(kept_end);
-    end.clear();
-  }
-  bool operator==(const Note&) const = default;
+// The members of a Note that are values: made new at once by assigning a
+// new NoteValues. A member added to a Note that is not a text belongs here.
+struct NoteValues {
+  bool operator==(const NoteValues&) const = default;
 
   int16_t length = 0;  // in 32nds of a whole note; broken rhythm applied on completion
   NoteType type = NORMAL_NOTE;
   int16_t pitch = NO_PITCH;  // REST, NO_PITCH or a staff position
-  std::string attributes;    // accent characters and macro letters, in reading order
   bool has_gchord = false;   // a guitar chord is attached (its text may be empty)
-  std::string gchord;        // the guitar chord's text
   int16_t chord = 0;    // on a chord's first note: further notes (-1 while open, empty)
   int16_t tuplet = 0;   // on a tuplet's middle note: the figure p to print
-  MarkList start;       // marks of things that begin at this note
-  MarkList end;         // marks of things that end at this note
   int16_t n_notes = 0;  // on a beam group's first symbol: symbols in the group
   int16_t iaccidental = NO_ACCIDENTAL;
   frac broken;  // broken-rhythm factor still to apply; {0, 0} when none
 };
+
+// Payload of a NOTE symbol: its values, and its texts and marks.
+struct Note : NoteValues {
+  // Puts every member back as a new Note has it; the texts keep their
+  // storage, so that a symbol made again for the next tune costs no
+  // allocation.
+  void reset() {
+    static_cast<NoteValues&>(*this) = NoteValues();
+    attributes.clear();
+    gchord.clear();
+    start.clear();
+    end.clear();
+  }
+  bool operator==(const Note&) const = default;
+
+  std::string attributes;  // accent characters and macro letters, in reading order
+  std::string gchord;      // the guitar chord's text
+  MarkList start;          // marks of things that begin at this note
+  MarkList end;            // marks of things that end at this note
+};
+// Every member of a Note outside NoteValues is one of the four texts that
+// `reset` clears.
+static_assert(sizeof(Note) == sizeof(NoteValues) + (alignof(std::string) -
+                                                    sizeof(NoteValues) % alignof(std::string)) %
+                                                       alignof(std::string) +
+                                  2 * sizeof(std::string) + 2 * sizeof(MarkList),
+              "a Note's member that is not a text belongs to NoteValues");
 
 // Payload of a BAR symbol.
 struct Barline {
@@ -197,23 +203,31 @@ struct Barline {
   int16_t bar_no = 0;  // bar opened by this bar line, counted within the input line
 };
 
+// The members of a Field that are values (see NoteValues).
+struct FieldValues {
+  bool operator==(const FieldValues&) const = default;
+
+  int16_t info1 = 0;  // K: sharps (+) or flats (-); M: numerator; Q: default length
+  int16_t info2 = 0;  // K: 1 "Hp", 2 "HP"; M: denominator
+};
+
 // An information field met in a tune body, or the tune's key, meter and
 // tempo.
-struct Field {
+struct Field : FieldValues {
   // Puts every member back as a new Field has it; the text keeps its
   // storage.
   void reset() {
-    std::string kept = std::move(string);
-    *this = Field();
-    string = std::move(kept);
+    static_cast<FieldValues&>(*this) = FieldValues();
     string.clear();
   }
   bool operator==(const Field&) const = default;
 
   std::string string;  // the whole field line, letter and colon included, stripped
-  int16_t info1 = 0;   // K: sharps (+) or flats (-); M: numerator; Q: default length
-  int16_t info2 = 0;   // K: 1 "Hp", 2 "HP"; M: denominator
 };
+// Every member of a Field outside FieldValues is the text that `reset`
+// clears.
+static_assert(sizeof(Field) == alignof(std::string) + sizeof(std::string),
+              "a Field's member that is not its text belongs to FieldValues");
 
 // Stave changes: Misc.level
 enum StaveMove : int16_t {
