@@ -110,7 +110,7 @@ void voice_line(TuneReader& r, const std::string& line) {
   }
   const std::string definition = stripcpy(std::string_view(line).substr(2));
   r.line_voice = other ? &r.tune().voice(name, definition) : &r.tune().melody();
-  if (!other && r.line_voice->definition.empty()) r.line_voice->definition = definition;
+  if (!other && r.line_voice->definition.empty()) r.line_voice->set_definition(definition);
 }
 
 // Leniently read, transposed: a line of another voice, read by the reader

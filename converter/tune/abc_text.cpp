@@ -34,6 +34,24 @@ void strip(std::string& str, std::string& comment) {
   str.erase(cut);
 }
 
+std::string setting_value(std::string_view text, std::string_view name) {
+  for (size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
+    const bool starts_word = at == 0 || text[at - 1] == ' ' || text[at - 1] == '\t';
+    const size_t equals = at + name.size();
+    if (!starts_word || equals >= text.size() || text[equals] != '=') continue;
+    size_t begin = equals + 1;
+    size_t end = begin;
+    if (begin < text.size() && text[begin] == '"') {
+      end = text.find('"', ++begin);
+      if (end == std::string_view::npos) end = text.size();
+    } else {
+      while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+    }
+    return std::string(text.substr(begin, end - begin));
+  }
+  return std::string();
+}
+
 std::string stripcpy(std::string_view in) {
   size_t cut = cut_point(in);
   return std::string(cut == std::string_view::npos ? in : in.substr(0, cut));

@@ -18,3 +18,9 @@ void strip(std::string& str, std::string& comment);
 
 // `in` without the tail that `strip` would cut off.
 std::string stripcpy(std::string_view in);
+
+// The value of the setting `name` ("clef", "nm") in a field's text of
+// settings `name=value` (a "V:" or "K:" line after its letter): the text
+// between quotes when the value is quoted, else up to the next blank; empty
+// when the text has no such setting. Names match whole and as written.
+std::string setting_value(std::string_view text, std::string_view name);

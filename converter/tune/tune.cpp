@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/error.h"
+#include "converter/tune/abc_text.h"
 
 
 Symbol* SymbolList::append(SymbolKind type) {
@@ -43,9 +44,21 @@ void SymbolList::clear() {
 void Voice::clear() {
   id.clear();
   definition.clear();
+  name.clear();
+  short_name.clear();
+  clef.clear();
   symbols.clear();
   staves = Staves();
   words.clear();
+}
+
+void Voice::set_definition(const std::string& text) {
+  definition = text;
+  name = setting_value(text, "name");
+  if (name.empty()) name = setting_value(text, "nm");
+  short_name = setting_value(text, "sname");
+  if (short_name.empty()) short_name = setting_value(text, "snm");
+  clef = setting_value(text, "clef");
 }
 
 Tune::Tune() : voices(1) {}
@@ -64,7 +77,7 @@ Voice& Tune::voice(const std::string& id, const std::string& definition) {
   }
   Voice& v = voices.emplace_back();
   v.id = id;
-  v.definition = definition;
+  v.set_definition(definition);
   v.symbols.append(BAR);
   return v;
 }

@@ -64,9 +64,15 @@ struct Voice {
 
   // Empties the voice for the next tune, keeping its symbols' storage.
   void clear();
+  // Takes the rest of the voice's first "V:" line, and the name, short
+  // name and clef it sets.
+  void set_definition(const std::string& text);
 
   std::string id;          // the name after "V:"; empty for a tune without voices
   std::string definition;  // the rest of the voice's first "V:" line, as written
+  std::string name;        // its name= (or nm=): printed before its first line
+  std::string short_name;  // its sname= (or snm=): printed before later lines
+  std::string clef;        // its clef=, as written; empty for the default
   SymbolList symbols;      // symbol 0 is the bar line that stands for the start
   Staves staves;           // the staves the voice is written on
   std::vector<std::string> words;  // its words lines ("w:"), as written

@@ -39,6 +39,27 @@ TEST(LineKinds, FieldsAndComments) {
   EXPECT_EQ(is_comment("no percent\n"), 0);
 }
 
+TEST(SettingValue, QuotedBareAndMissing) {
+  struct Case {
+    const char* text;
+    const char* name;
+    const char* value;
+  } cases[] = {
+      {"1 name=\"Tenor I\" clef=bass", "name", "Tenor I"},
+      {"1 name=\"Tenor I\" clef=bass", "clef", "bass"},
+      {"T nm=Tenor snm=T.", "nm", "Tenor"},
+      {"T nm=Tenor snm=T.", "snm", "T."},
+      {"S sname=S. clef=treble-8", "name", ""},  // sname= is not name=
+      {"S clef=treble-8\tname=Sop", "name", "Sop"},
+      {"A name=\"unclosed", "name", "unclosed"},
+      {"B clef=", "clef", ""},
+      {"B", "clef", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(setting_value(c.text, c.name), c.value) << c.text << " / " << c.name;
+  }
+}
+
 TEST(StripPath, BaseNames) {
   EXPECT_EQ(strip_path("tunes/reels.abc"), "reels");
   EXPECT_EQ(strip_path("a/b/jigs"), "jigs");
