@@ -56,6 +56,10 @@ def main():
         write("fuzz_tex", f"lenient-{stem}", bytes([5, 0x80]) + abc)
         write("fuzz_index", f"lenient-{stem}", bytes([4, 0x80]) + FORMATS[0] + b"\0" + abc)
         write("fuzz_transpose", f"lenient-{stem}", bytes([12, 0x80, 2, 0]) + abc)
+    # A byte-order mark before the first tune.
+    bom_tune = b"\xef\xbb\xbfX:1\nT:Marked\nM:4/4\nL:1/8\nK:G\nABcd efga|\n"
+    write("fuzz_tex", "byte-order-mark", bytes([1, 0]) + bom_tune)
+    write("fuzz_transpose", "byte-order-mark", bytes([0, 0x20, 2, 0]) + bom_tune)
     for k, text in enumerate(SETTINGS + [b"justify\nbogus\n", b"gchords\n", b"lenient\n"]):
         write("fuzz_settings", f"settings-{k}", text)
     for k, fmt in enumerate(FORMATS):

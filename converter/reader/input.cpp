@@ -89,6 +89,9 @@ bool AbcInput::next_line(std::string& s) {
     got = file_lines_.read(s, MAX_LINE);
   }
   if (!got) return false;
+  // A UTF-8 byte-order mark, which some editors write at a file's start,
+  // is no text of the file.
+  if (lines_read_ == 0 && s.starts_with("\xEF\xBB\xBF")) s.erase(0, 3);
   position_.line = wrap16(position_.line + 1);
   last_line_ = s;
   ++lines_read_;

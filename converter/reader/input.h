@@ -31,7 +31,8 @@ class AbcInput {
   void open_text(std::string text, const std::string& name);
 
   // Reads the next line (at most 998 characters, the newline included) into
-  // `s`. Returns false at the end of the input. A line holding a NUL byte is
+  // `s`, a UTF-8 byte-order mark at the input's start left out. Returns
+  // false at the end of the input. A line holding a NUL byte is
   // the input error "NUL character in input", at that line.
   bool next_line(std::string& s);
 
