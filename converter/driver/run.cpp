@@ -17,10 +17,46 @@
 #include "converter/tex/tune.h"
 #include "converter/tune/abc_text.h"
 
+namespace {
+
+// Reads a whole number between -14 and 14, an optional sign and at most two
+// digits, at `p`; false when there is none.
+bool small_number(std::string_view& p) {
+  size_t n = (!p.empty() && (p[0] == '-' || p[0] == '+')) ? 1 : 0;
+  const size_t first_digit = n;
+  while (n < p.size() && is_digit(p[n])) ++n;
+  const size_t digits = n - first_digit;
+  if (digits == 0 || digits > 2) return false;
+  const int value = std::stoi(std::string(p.substr(first_digit, digits)));
+  p.remove_prefix(n);
+  return value <= 14;
+}
+
+// Whether `form`, the text after "-t", is one of the forms of -t: nothing,
+// ":^n" or ":_n" with n 2, 4, 5 or 8, ":a:b" with a and b between -14 and
+// 14, or ":a" (the key alone moves).
+bool is_t_form(std::string_view form) {
+  if (form.empty()) return true;
+  if (form[0] != ':') return false;
+  form.remove_prefix(1);
+  if (!form.empty() && (form[0] == '^' || form[0] == '_')) {
+    form.remove_prefix(1);
+    return form == "2" || form == "4" || form == "5" || form == "8";
+  }
+  if (!small_number(form)) return false;
+  if (form.empty()) return true;
+  if (form[0] != ':') return false;
+  form.remove_prefix(1);
+  return small_number(form) && form.empty();
+}
+
+}  // namespace
+
 // The -t forms: plain -t asks for each tune; -t:^n, -t:_n and -t:a:b fix the
-// transposition for the run.
+// transposition for the run. Any other text after "-t" is refused whole.
 void Run::option_t(const char* arg) {
   if (index_kind()) g_error("option -t incompatible with -i");
+  if (!is_t_form(arg + 2)) g_error("transpose interval not recognised");
   if (arg[2] != ':') {
     options_.transpose_mode = TransposeMode::kAskPerTune;
   } else {

@@ -40,4 +40,26 @@ TEST(BadInput, AByteOrderMarkAtTheStartIsPassedOver) {
       << r.files["morvalen.log"];
 }
 
+// A -t form is read whole: the forms the manual page gives run, and any
+// other text after "-t" is refused before anything is written, where a
+// number once wrapped or trailing text was passed over.
+TEST(BadInput, TranspositionFormsAreCheckedWhole) {
+  const Files tune{{"a.abc", "X:1\nT:A\nK:C\nCDEF|\n"}};
+  for (const char* form : {"-t:^2", "-t:_8", "-t:^4", "-t:_5", "-t:3:1", "-t:0:14", "-t:-7:-7",
+                           "-t:+2:-1", "-t:0:0", "-t:-7"}) {
+    RunResult r = run_morvalen({form, "a.abc"}, tune);
+    EXPECT_EQ(r.status, 0) << form;
+    EXPECT_EQ(r.err, "") << form;
+    EXPECT_EQ(r.files.count("transpose.abc"), 1u) << form;
+  }
+  for (const char* form : {"-t:", "-t:a:b", "-t:1:x", "-t:^2junk", "-t:65538:1", "-t:3x",
+                           "-t:^", "-t:^10", "-t:1:2:3", "-tfoo", "-t:15:0", "-t: 2:1",
+                           "-t:2:", "-t::1", "-t:^+2"}) {
+    RunResult r = run_morvalen({form, "a.abc"}, tune);
+    EXPECT_EQ(r.status, 1) << form;
+    EXPECT_EQ(r.err, "ERROR: transpose interval not recognised\n") << form;
+    EXPECT_EQ(r.files.count("transpose.abc"), 0u) << form;
+  }
+}
+
 }  // namespace

@@ -404,11 +404,11 @@ TEST(Regressions, MetersTemposAndTranspositionsWrapAsSixteenBits) {
             std::string::npos);
   EXPECT_NE(a.files["music.tex"].find("\\metron{\\qu}{120}"), std::string::npos);
 
+  // The option's numbers are read whole, not wrapped: beyond -14 to 14
+  // they are refused.
   a = run_morvalen({"-t:65536:65537", "t.abc"}, {{"t.abc", plain}});
-  b = run_morvalen({"-t:0:1", "t.abc"}, {{"t.abc", plain}});
-  EXPECT_EQ(a.status, 0) << a.err;
-  EXPECT_EQ(a.files["transpose.abc"], b.files["transpose.abc"]);
-  EXPECT_EQ(a.files["music.tex"], b.files["music.tex"]);
+  EXPECT_EQ(a.status, 1);
+  EXPECT_EQ(a.err, "ERROR: transpose interval not recognised\n");
 
   a = run_morvalen({"-t", "t.abc"}, {{"t.abc", plain}}, "65538\n65536\n");
   b = run_morvalen({"-t", "t.abc"}, {{"t.abc", plain}}, "2\n0\n");
