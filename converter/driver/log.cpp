@@ -2,27 +2,26 @@
 
 #include <cstdio>
 
-#include "common/int16.h"
 
 namespace {
-void log_line(OutputFile& log, const char* name, int titles, int tunes) {
+void log_line(OutputFile& log, const char* name, long titles, long tunes) {
   if (std::FILE* out = log.get())
-    std::fprintf(out, "%-20.20s %4d %4d\n", name, titles, tunes);
+    std::fprintf(out, "%-20.20s %4ld %4ld\n", name, titles, tunes);
 }
 }  // namespace
 
 void count_tune(LogCounts& c) {
-  c.titles = wrap16(c.titles + 1);
-  c.tunes = wrap16(c.tunes + 1);
+  ++c.titles;
+  ++c.tunes;
 }
 
 void count_title(LogCounts& c) {
-  c.titles = wrap16(c.titles + 1);
+  ++c.titles;
 }
 
 void fold_counters(LogCounts& c) {
-  c.titles_total = wrap16(c.titles_total + c.titles);
-  c.tunes_total = wrap16(c.tunes_total + c.tunes);
+  c.titles_total += c.titles;
+  c.tunes_total += c.tunes;
   c.titles = 0;
   c.tunes = 0;
 }

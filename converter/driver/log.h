@@ -7,12 +7,12 @@
 
 #include "common/output_file.h"
 
-// Titles and tunes counted for the log, as 16-bit counts.
+// Titles and tunes counted for the log, without wrapping however many.
 struct LogCounts {
-  int16_t titles = 0;        // titles of the current file
-  int16_t tunes = 0;         // tunes of the current file
-  int16_t titles_total = 0;  // titles of the run
-  int16_t tunes_total = 0;   // tunes of the run
+  long titles = 0;        // titles of the current file
+  long tunes = 0;         // tunes of the current file
+  long titles_total = 0;  // titles of the run
+  long tunes_total = 0;   // tunes of the run
 };
 
 // A tune was selected: one more tune and one more title for this file.

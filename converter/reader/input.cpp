@@ -92,7 +92,7 @@ bool AbcInput::next_line(std::string& s) {
   // A UTF-8 byte-order mark, which some editors write at a file's start,
   // is no text of the file.
   if (lines_read_ == 0 && s.starts_with("\xEF\xBB\xBF")) s.erase(0, 3);
-  position_.line = wrap16(position_.line + 1);
+  ++position_.line;
   last_line_ = s;
   ++lines_read_;
   just_comment_ = !s.empty() && s[0] == '%';

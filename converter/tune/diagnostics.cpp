@@ -12,7 +12,7 @@ void abc_error(const char* fmt, ...) {
 }
 
 std::string input_error_text(const InputPosition& at, const std::string& message) {
-  return format("error in input file %s: line no. %d - ", at.file.c_str(), at.line) +
+  return format("error in input file %s: line no. %ld - ", at.file.c_str(), at.line) +
          message + "\n";
 }
 
@@ -25,5 +25,5 @@ void abc_warning(const InputPosition& at, const char* fmt, ...) {
   va_start(args, fmt);
   std::string message = vformat(fmt, args);
   va_end(args);
-  std::printf("WARNING: line no. %d - %s\n", at.line, message.c_str());
+  std::printf("WARNING: line no. %ld - %s\n", at.line, message.c_str());
 }

@@ -14,10 +14,10 @@
 #include "common/error.h"
 
 // Where the input is: the name the diagnostics show and the number of the
-// line last read (a 16-bit count, as every number of the data model).
+// line last read, counted without wrapping however long the file.
 struct InputPosition {
   std::string file;
-  int16_t line = 0;
+  long line = 0;
 };
 
 // An error in the ABC input, before its position is known.

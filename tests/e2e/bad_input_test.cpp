@@ -62,4 +62,25 @@ TEST(BadInput, TranspositionFormsAreCheckedWhole) {
   }
 }
 
+// Line numbers and the log's counts go on past 32,767, as long files and
+// large runs need, where they once turned negative.
+TEST(BadInput, LineNumbersAndLogCountsDoNotWrap) {
+  std::string comments;
+  for (int i = 0; i < 40000; ++i) comments += "%\n";
+  RunResult r = run_morvalen({"-x", "big.abc"},
+                             {{"big.abc", comments + "X:1\nT:A\nK:C\nA#\n"}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "error in input file big.abc: line no. 40004 - unrecognised symbol\n");
+
+  // Numbers repeat after 30,000 (a whole file takes every number, in any
+  // order).
+  std::string tunes;
+  for (int i = 0; i < 33000; ++i) tunes += "X:" + std::to_string(i % 30000 + 1) + "\nT:a\nK:C\n\n";
+  r = run_morvalen({"-i", "many.abc"}, {{"many.abc", tunes}, {"index.fmt", "T<1\n"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.files["morvalen.log"],
+            "many                 33000 33000\n"
+            "Total                33000 33000\n");
+}
+
 }  // namespace
