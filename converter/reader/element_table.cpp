@@ -41,6 +41,9 @@ enum class Capture : int8_t {
 
 using Handler = void (*)(TuneReader&, const Element&);
 
+// The handler of an element that has no work of its own.
+void no_handler(TuneReader&, const Element&) {}
+
 struct Row {
   ElementKind kind;  // the row's kind, in the order of ElementKind
   int16_t token;     // the token of the syntax check
@@ -48,7 +51,7 @@ struct Row {
   uint16_t steps;
   SymbolKind symbol;  // the kind of symbol step 2 makes, or NO_SYMBOL for none
   Capture capture;
-  Handler handler;  // the element's own work, or null for none
+  Handler handler;  // the element's own work, or no_handler
 };
 
 using K = ElementKind;
@@ -64,8 +67,8 @@ constexpr Row ROWS[] = {
   {K::kBroken, TOK_BROKEN, Check::kCheck, COPY, NO_SYMBOL, Capture::kAlways, broken_element},
   {K::kBar, TOK_BAR, Check::kCheck, END_BEAM | COPY, BAR, Capture::kAlways, bar_element},
   {K::kEnding, TOK_REPEAT, Check::kCheck, COPY, NO_SYMBOL, Capture::kAlways, ending_element},
-  {K::kSpace, TOK_SPACE, Check::kCheck, END_BEAM | COPY, NO_SYMBOL, Capture::kAlways, nullptr},
-  {K::kTrailing, TOK_COMMENT, Check::kCheck, COPY, NO_SYMBOL, Capture::kNone, nullptr},
+  {K::kSpace, TOK_SPACE, Check::kCheck, END_BEAM | COPY, NO_SYMBOL, Capture::kAlways, no_handler},
+  {K::kTrailing, TOK_COMMENT, Check::kCheck, COPY, NO_SYMBOL, Capture::kNone, no_handler},
   {K::kTie, TOK_TIE, Check::kCheck, COPY, NO_SYMBOL, Capture::kAlways, tie_element},
   {K::kTuplet, TOK_TUPLET, Check::kCheck, END_BEAM_AFTER_NOTES | COPY | OPEN_NOTE_AFTER_CHECK, NO_SYMBOL, Capture::kAlways, tuplet_element},
   {K::kMacro, TOK_MACRO, Check::kCheck, OPEN_NOTE_AFTER_CHECK | COPY_AFTER, NO_SYMBOL, Capture::kNone, mark_element},
@@ -87,7 +90,7 @@ constexpr Row ROWS[] = {
   // The lenient reading's own kinds.
   {K::kTieAfterBlanks, TOK_TIE, Check::kPastBlanks, COPY, NO_SYMBOL, Capture::kAlways, tie_element},
   {K::kInlineField, TOK_NEWLINE, Check::kNone, END_BEAM, NO_SYMBOL, Capture::kNone, inline_field_element},
-  {K::kChordBlanks, TOK_SPACE, Check::kNone, COPY, NO_SYMBOL, Capture::kNone, nullptr},
+  {K::kChordBlanks, TOK_SPACE, Check::kNone, COPY, NO_SYMBOL, Capture::kNone, no_handler},
   {K::kWaitingGchord, TOK_GCHORD, Check::kNone, 0, NO_SYMBOL, Capture::kNone, waiting_gchord_element},
   {K::kSkippedDecoration, TOK_MACRO, Check::kNone, COPY_AFTER, NO_SYMBOL, Capture::kNone, skipped_decoration_element},
 };
@@ -147,7 +150,7 @@ void take(TuneReader& r, const Element& e) {
   if constexpr (row.capture == Capture::kAlways) save_two_bars(r);
   if constexpr (row.capture == Capture::kMelody) capture_melody(r);
   if constexpr ((row.steps & OPEN_NOTE_AFTER_CHECK) != 0) open_note(r);
-  if constexpr (row.handler != nullptr) row.handler(r, e);
+  row.handler(r, e);
   if constexpr ((row.steps & COPY_AFTER) != 0) output_transpose(r);
   if constexpr (row.capture == Capture::kNormalNote) {
     if (r.note != nullptr && r.note->type == NORMAL_NOTE) save_two_bars(r);
