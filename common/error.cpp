@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/standard_streams.h"
+
 std::string vformat(const char* fmt, va_list args) {
   va_list copy;
   va_copy(copy, args);
@@ -23,9 +25,14 @@ std::string format(const char* fmt, ...) {
 }
 
 int report(const RunOutcome& outcome) {
-  std::fflush(stdout);
-  if (!outcome.error.empty()) std::fputs(outcome.error.c_str(), stderr);
-  return outcome.status;
+  RunOutcome ended = outcome;
+  // What the standard output was given must have reached it: a run whose
+  // output was lost does not end in success.
+  if (!close_standard_output() && ended.error.empty()) {
+    ended = RunOutcome{1, "ERROR: cannot write to standard output\n", outcome.failures};
+  }
+  if (!ended.error.empty()) std::fputs(ended.error.c_str(), stderr);
+  return ended.status;
 }
 
 void g_error(const char* fmt, ...) {

@@ -32,8 +32,10 @@ struct RunOutcome {
   int failures = 0;   // failures reported as they came, each making the status 1
 };
 
-// Writes the outcome's message, after what the standard output holds.
-// Returns the exit status.
+// Flushes and closes the standard output, then writes the outcome's message.
+// Returns the exit status: 1 with "ERROR: cannot write to standard output"
+// when the standard output could not be written and the run had no error
+// of its own.
 int report(const RunOutcome& outcome);
 
 // Formats like vsnprintf into a string of any length.

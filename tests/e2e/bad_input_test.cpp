@@ -1,6 +1,9 @@
 // Input that once lost a user's work without a word: each case is read as
 // the same input without its flaw would be.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include "tests/e2e/harness.h"
 
@@ -81,6 +84,48 @@ TEST(BadInput, LineNumbersAndLogCountsDoNotWrap) {
   EXPECT_EQ(r.files["morvalen.log"],
             "many                 33000 33000\n"
             "Total                33000 33000\n");
+}
+
+// Runs `command` with sh in a fresh folder holding `files`; returns its
+// exit status and leaves the folder's files in `after`.
+int run_in_shell(const std::string& command, const Files& files, Files& after) {
+  const std::string dir = make_temp_dir("streams");
+  for (const auto& [name, text] : files) write_file(dir + "/" + name, text);
+  const int status = std::system(("cd '" + dir + "' && " + command).c_str());
+  for (const char* name : {"music.tex", "morvalen.log", "index", "out.txt"}) {
+    const std::string text = read_file(dir + "/" + name);
+    if (!text.empty()) after[name] = text;
+  }
+  std::system(("rm -rf '" + dir + "'").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A closed standard stream is never taken by a file the program opens,
+// and output that cannot be written is a failure, not a success.
+TEST(BadInput, ClosedAndFullStandardStreams) {
+  const std::string morvalen = MORVALEN_PATH;
+  const Files tune{{"a.abc", "X:1\nT:A\nK:C\nCDEF|\n"}};
+  Files after;
+  // Standard output closed: the progress lines go nowhere, not into the log.
+  EXPECT_EQ(run_in_shell(morvalen + " -x a.abc >&-", tune, after), 0);
+  EXPECT_EQ(after["morvalen.log"],
+            "a                       1    1\n"
+            "Total                   1    1\n");
+  // Standard output and error closed: an error message does not become
+  // the first line of the TeX output.
+  after.clear();
+  Files two = tune;
+  two["bad.abc"] = "X:2\nT:B\nK:C\nA#\n";
+  EXPECT_EQ(run_in_shell(morvalen + " -k -x a.abc bad.abc >&- 2>&-", two, after), 1);
+  EXPECT_EQ(after["music.tex"].find("\\def\\abcmusix{Y}\n"), 0u) << after["music.tex"];
+  // Standard output on a full device: the run fails and says why.
+  after.clear();
+  EXPECT_EQ(run_in_shell(morvalen + " -x a.abc >/dev/full 2>out.txt", tune, after), 1);
+  EXPECT_EQ(after["out.txt"], "ERROR: cannot write to standard output\n");
+  after.clear();
+  EXPECT_EQ(run_in_shell(std::string(TESSALY_PATH) + " --help >/dev/full 2>out.txt", {}, after),
+            1);
+  EXPECT_EQ(after["out.txt"], "ERROR: cannot write to standard output\n");
 }
 
 }  // namespace
