@@ -21,7 +21,7 @@ int16_t bars_wanted(const std::string& format) {
 void fill_index_record(Record& record, const TuneHeader& header,
                        const std::optional<std::string>& body_length,
                        const std::optional<std::string>& body_meter, std::string_view bars) {
-  for (size_t i = 0; i < record.fields.size(); ++i) record.fields[i] = header.fields[i];
+  record.fields = header.fields;
   if (body_length) record.field('L') = *body_length;
   if (body_meter) record.field('M') = *body_meter;
   record.bars = bars;

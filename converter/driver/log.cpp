@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-
 namespace {
 void log_line(OutputFile& log, const char* name, long titles, long tunes) {
   if (std::FILE* out = log.get())

@@ -19,22 +19,20 @@
 
 namespace {
 
-// Reads a whole number between -14 and 14, an optional sign and at most two
-// digits, at `p`; false when there is none.
+// Passes over a number of an optional sign and one or two digits at `p`
+// (so that no number wraps when it is read); false when there is none.
 bool small_number(std::string_view& p) {
   size_t n = (!p.empty() && (p[0] == '-' || p[0] == '+')) ? 1 : 0;
   const size_t first_digit = n;
   while (n < p.size() && is_digit(p[n])) ++n;
   const size_t digits = n - first_digit;
-  if (digits == 0 || digits > 2) return false;
-  const int value = std::stoi(std::string(p.substr(first_digit, digits)));
   p.remove_prefix(n);
-  return value <= 14;
+  return digits == 1 || digits == 2;
 }
 
-// Whether `form`, the text after "-t", is one of the forms of -t: nothing,
-// ":^n" or ":_n" with n 2, 4, 5 or 8, ":a:b" with a and b between -14 and
-// 14, or ":a" (the key alone moves).
+// Whether `form`, the text after "-t", has the shape of a form of -t:
+// nothing, ":^n" or ":_n" with n 2, 4, 5 or 8, ":a:b", or ":a" (the key
+// alone moves); the range of a and b is checked once they are read.
 bool is_t_form(std::string_view form) {
   if (form.empty()) return true;
   if (form[0] != ':') return false;
@@ -288,7 +286,7 @@ void Run::execute_selections(int argc, char** argv) {
       if (tex_) draw_text(*tex_, nullptr, text);
       continue;
     }
-    if (text.substr(0, text.find(':')).empty()) break;
+    if (text.empty() || text[0] == ':') break;  // no file named
     if (!select_file(text)) continue;
     if (file_name_ == "stdin") {
       fold_counters(counts_);

@@ -11,10 +11,6 @@
 
 namespace {
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
-
 // A line that holds only blanks and tabs before its newline (or nothing).
 bool is_blank_line(const std::string& line) {
   for (char c : line) {
@@ -98,11 +94,10 @@ std::string voice_name(const std::string& line) {
 // a tune says they are not converted).
 void voice_line(TuneReader& r, const std::string& line) {
   const std::string name = voice_name(line);
-  if (r.first_voice.empty()) {
-    r.first_voice = name;
-    r.tune().melody().id = name;
-  }
-  const bool other = name != r.first_voice;
+  // The first voice named is the melody; until one is named, it has none.
+  std::string& first_voice = r.tune().melody().id;
+  if (first_voice.empty()) first_voice = name;
+  const bool other = name != first_voice;
   if (other && !r.other_voice_warned) {
     abc_warning(r.input().position(), "voice %s skipped: only the first voice is converted",
                 name.c_str());

@@ -6,12 +6,9 @@
 #include "common/int16.h"
 #include "converter/reader/fields_marks.h"
 #include "converter/reader/tune_reader.h"
+#include "converter/tune/abc_text.h"
 
 namespace {
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
 
 // The value of the digit run at `p` (at least one digit) as a 16-bit
 // number, an overlong run wrapping like every number of the data model;

@@ -85,7 +85,6 @@ class TuneReader {
                         // bar lines and "&&"
   bool tnote = false;   // the open note's transposed text waits to be written
   std::string pending_gchord;  // lenient: chord names waiting for the next note
-  std::string first_voice;          // lenient: the voice that is converted, once named
   Voice* line_voice = nullptr;      // lenient: the voice of the lines being read, once named
   bool other_voice_warned = false;  // lenient: the tune's other voices have been reported
   // Lenient, transposed: the lines of the other voices are read, for their

@@ -36,7 +36,7 @@ void strip(std::string& str, std::string& comment) {
 
 std::string setting_value(std::string_view text, std::string_view name) {
   for (size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
-    const bool starts_word = at == 0 || text[at - 1] == ' ' || text[at - 1] == '\t';
+    const bool starts_word = at == 0 || is_blank(text[at - 1]);
     const size_t equals = at + name.size();
     if (!starts_word || equals >= text.size() || text[equals] != '=') continue;
     size_t begin = equals + 1;
@@ -45,7 +45,7 @@ std::string setting_value(std::string_view text, std::string_view name) {
       end = text.find('"', ++begin);
       if (end == std::string_view::npos) end = text.size();
     } else {
-      while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+      while (end < text.size() && !is_blank(text[end])) ++end;
     }
     return std::string(text.substr(begin, end - begin));
   }

@@ -5,6 +5,11 @@
 #include <string>
 #include <string_view>
 
+// Whether `c` is a blank or a tab, the characters that space out a line.
+inline bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
 // Whether the line is an information field: a capital letter, then ':'.
 bool is_field(std::string_view line);
 
