@@ -9,10 +9,6 @@
 
 namespace {
 
-// The format file is read in pieces of this many characters (with room for
-// the end of the piece), as the file's lines come.
-constexpr size_t FORMAT_PIECE = 99;
-
 char at(const std::string& s, size_t i) {
   return i < s.size() ? s[i] : '\0';
 }
@@ -65,8 +61,8 @@ void get_index(std::string& format, const char* name) {
   std::FILE* in = std::fopen(name, "r");
   if (in == nullptr) g_error("file %s does not exist", name);
   format.clear();
-  std::string piece;
-  while (read_line(in, piece, FORMAT_PIECE)) format += piece;
+  std::string line;
+  while (read_line(in, line, WHOLE_LINE)) format += line;
   std::fclose(in);
   check_format(format);
 }

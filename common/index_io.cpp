@@ -97,12 +97,10 @@ std::string_view str_get(const std::string& fmt, size_t& f, std::string_view ind
   return get_field(marker, n, index, i);
 }
 
-bool RecordWriter::put(std::FILE* out, const Record& entry) {
-  record_.clear();
-  put_texts(record_, [&entry](char letter) -> std::string_view {
+void RecordWriter::put(std::string& out, const Record& entry) {
+  put_texts(out, [&entry](char letter) -> std::string_view {
     return letter == '|' ? entry.bars : entry.field(letter);
   });
-  return std::fwrite(record_.data(), 1, record_.size(), out) == record_.size();
 }
 
 bool RecordReader::get(std::string_view text, size_t& pos, RecordView& entry) const {

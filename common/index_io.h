@@ -35,9 +35,9 @@ class RecordWriter {
  public:
   explicit RecordWriter(const std::string& format) : layout_(layout_of(format)) {}
 
-  // Writes `entry` to `out`; text after the format's last newline is not
-  // written. Returns false when the stream reported a write error.
-  bool put(std::FILE* out, const Record& entry);
+  // Appends the lines of `entry` to `out`; text after the format's last
+  // newline is not written.
+  void put(std::string& out, const Record& entry);
 
   // Appends the lines of a record whose texts `text_of(letter)` gives ('|'
   // for the bars) to `out`, so that a record kept elsewhere is written
@@ -49,7 +49,6 @@ class RecordWriter {
  private:
   std::vector<LayoutStep> layout_;  // the format, step by step
   std::string line_;                // the line being built
-  std::string record_;              // the lines of the record `put` writes
 };
 
 // The texts of one record as a `RecordReader` reads them: views into the

@@ -8,9 +8,13 @@
 #pragma once
 
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The size that reads every line whole, whatever its length.
+constexpr size_t WHOLE_LINE = std::numeric_limits<size_t>::max();
 
 // Reads the next line (or piece of one) into `line`. Returns false at the end
 // of the input, when nothing was read.

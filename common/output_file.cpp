@@ -1,8 +1,11 @@
 #include "common/output_file.h"
 
+#include "common/error.h"
+
 bool OutputFile::open(const std::string& name) {
   close();
   stream_ = std::fopen(name.c_str(), "w");
+  name_ = name;
   return stream_ != nullptr;
 }
 
@@ -13,3 +16,9 @@ bool OutputFile::close() {
   stream_ = nullptr;
   return ok;
 }
+
+void OutputFile::check_written() const {
+  if (stream_ != nullptr && std::ferror(stream_)) fail_write();
+}
+
+void OutputFile::fail_write() const { g_error("cannot write file %s", name_.c_str()); }

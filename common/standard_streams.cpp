@@ -1,6 +1,7 @@
 #include "common/standard_streams.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,8 @@ void open_standard_streams() {
     if (opened != fd && opened != -1) close(opened);
   }
 }
+
+void report_file_size_limit_as_error() { signal(SIGXFSZ, SIG_IGN); }
 
 bool close_standard_output() {
   const bool flushed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;

@@ -31,19 +31,25 @@ void TextSink::keep() {
 }
 
 bool TextSink::write_out() {
-  bool ok = size_ == 0 || std::fwrite(data_.get(), 1, size_, file_.get()) == size_;
+  const size_t size = size_;
   size_ = 0;
-  return ok;
+  if (write_failed_) return false;
+  if (size > 0 && std::fwrite(data_.get(), 1, size, file_.get()) != size) write_failed_ = true;
+  return !write_failed_;
 }
 
 void TextSink::hand_over_if_large() {
   if (size_ < BLOCK || mark_ != NO_MARK || !file_.is_open()) return;
-  if (!write_out()) write_failed_ = true;
+  if (!write_out()) file_.fail_write();
+}
+
+void TextSink::finish() {
+  if (!close()) file_.fail_write();
 }
 
 bool TextSink::close() {
   if (!file_.is_open()) return true;
-  bool ok = write_out() && !write_failed_;
   mark_ = NO_MARK;
+  const bool ok = write_out();
   return file_.close() && ok;
 }

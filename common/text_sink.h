@@ -6,7 +6,8 @@
 // memory until it is kept or withdrawn, so that a tune given up leaves
 // nothing in the file. Without a file, everything collects in `text()`.
 // Appending is a copy into the buffer: a writer of many small pieces pays
-// no more per piece than the copy.
+// no more per piece than the copy. A block that cannot be written ends the
+// run with "cannot write file %s", and nothing more goes to the file.
 #pragma once
 
 #include <cstddef>
@@ -54,9 +55,12 @@ class TextSink {
   void keep();
 
   // Hands everything, a marked part too, to the file and closes it. Returns
-  // false when the file could not be written whole. Without a file, does
-  // nothing and returns true.
+  // false when the file could not be written whole; after a failed write
+  // nothing more is written. Without a file, does nothing and returns true.
   bool close();
+  // Closes as `close`, and ends the run with "cannot write file %s" when
+  // the file could not be written whole.
+  void finish();
 
   // What has not gone to a file yet; everything, when there is none.
   std::string_view text() const { return std::string_view(data_.get(), size_); }
@@ -69,7 +73,9 @@ class TextSink {
   void grow(size_t more);
   // Hands the buffer to the file when it is large and no part is marked.
   void hand_over_if_large();
-  // Writes the whole buffer to the file and empties it.
+  // Writes the whole buffer to the file and empties it. Returns false when
+  // the write failed, now or before: after a failure nothing more is
+  // written.
   bool write_out();
 
   OutputFile file_;
@@ -77,5 +83,5 @@ class TextSink {
   size_t size_ = 0;
   size_t capacity_ = 0;
   size_t mark_ = NO_MARK;  // where the marked part begins
-  bool write_failed_ = false;
+  bool write_failed_ = false;  // a write failed: nothing more is written
 };

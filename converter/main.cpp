@@ -5,5 +5,6 @@
 
 int main(int argc, char** argv) {
   open_standard_streams();
+  report_file_size_limit_as_error();
   return report(run_converter(argc, argv));
 }

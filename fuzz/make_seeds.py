@@ -60,6 +60,19 @@ def main():
     bom_tune = b"\xef\xbb\xbfX:1\nT:Marked\nM:4/4\nL:1/8\nK:G\nABcd efga|\n"
     write("fuzz_tex", "byte-order-mark", bytes([1, 0]) + bom_tune)
     write("fuzz_transpose", "byte-order-mark", bytes([0, 0x20, 2, 0]) + bom_tune)
+    # Lines far longer than any buffer: a comment with notes in its tail, a
+    # title, words and a line of music, each read whole.
+    long_tune = (b"X:1\nT:" + b"Long title " * 300 + b"\nM:4/4\nL:1/8\nK:G\n%" + b"x" * 997 +
+                 b"GFED|\n" + b"ABcd efga|" * 150 + b"\nW:" + b"word " * 1000 + b"\n")
+    write("fuzz_tex", "long-lines", bytes([1, 0]) + long_tune)
+    write("fuzz_index", "long-lines", bytes([4, 0]) + FORMATS[1] + b"\0" + long_tune)
+    write("fuzz_transpose", "long-lines", bytes([0, 0x20, 2, 0]) + long_tune)
+    write("fuzz_settings", "long-line", b"autobeam" + b" " * 3000 + b"\njustify\n")
+    write("fuzz_index_format", "long-lines", b"T<2000 X>4\n" + b"\0" + b"t" * 3000 + b"  12\n")
+    # An index written with another format than the one it is sorted with,
+    # and one cut short: refused whole.
+    write("fuzz_tessaly", "wrong-format", bytes([1]) + b"T" + FORMATS[0] + b"\0" + INDEXES[1])
+    write("fuzz_tessaly", "cut-short", bytes([1]) + b"T" + FORMATS[1] + b"\0" + INDEXES[1][:-7])
     for k, text in enumerate(SETTINGS + [b"justify\nbogus\n", b"gchords\n", b"lenient\n"]):
         write("fuzz_settings", f"settings-{k}", text)
     for k, fmt in enumerate(FORMATS):

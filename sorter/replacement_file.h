@@ -4,7 +4,11 @@
 // temporary file in the same folder, with the permissions of the original,
 // then flushed to the disk and renamed over the original in one step. Until
 // then the original stays as it was: a run that fails or is stopped while
-// writing leaves it intact (a stopped run may leave the temporary file).
+// writing leaves it intact. The temporary file has no name while it is
+// written, where the file system allows that, so a run killed at any moment
+// leaves nothing behind; it is given one only to be renamed into place, with
+// the signals that stop a program held for that moment. Elsewhere it is
+// named "index.XXXXXX" from the start, and a run killed may leave it.
 #pragma once
 
 #include <cstdio>
@@ -34,9 +38,11 @@ class ReplacementFile {
  private:
   // Closes the stream and removes the temporary file, if they exist.
   void discard();
+  bool link_unnamed(int fd);
 
   std::string target_;              // the file being replaced
-  std::string temp_;                // the temporary file's name while it exists
+  std::string temp_;                // the temporary file's name while it has one
+  bool unnamed_ = false;            // the temporary file has no name yet
   std::FILE* stream_ = nullptr;     // the open temporary file
   std::unique_ptr<char[]> buffer_;  // the stream's buffer
 };

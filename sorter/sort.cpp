@@ -156,7 +156,8 @@ void order_run(std::string_view index, const RecordReader& reader, const SortKey
 }  // namespace
 
 std::vector<uint64_t> sort_records(std::string_view index, const std::string& format,
-                                   std::string_view fields, std::string_view priority) {
+                                   std::string_view fields, std::string_view priority,
+                                   IndexCheck* check) {
   SortKeys keys = make_keys(fields, priority);
   RecordReader reader(format);
   std::vector<uint64_t> order;
@@ -165,8 +166,11 @@ std::vector<uint64_t> sort_records(std::string_view index, const std::string& fo
     RecordView entry;
     size_t pos = 0;
     for (;;) {
-      size_t start = pos;
-      if (!reader.get(index, pos, entry)) break;
+      const size_t start = pos;
+      if (pos >= index.size()) break;
+      const bool whole = reader.get(index, pos, entry);
+      if (check != nullptr) check->record(start, pos, whole, entry);
+      if (!whole) break;
       if (items.size() == items.capacity()) {
         items.reserve(std::max<size_t>(1024, items.capacity() * 2));
         advise_huge_pages(items.data(), items.capacity() * sizeof(SortItem));

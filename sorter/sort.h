@@ -16,12 +16,16 @@
 #include <string_view>
 #include <vector>
 
+#include "sorter/index_check.h"
+
 // The records of `index`, read in the layout `format` (as `get_index`
 // returns it; `fields` is its letter list from `size_record`), in the order
-// of `priority`, as the positions in `index` where they start. A record cut
+// of `priority`, as the positions in `index` where they start. Each record
+// read goes to `check` first, when there is one; without, a record cut
 // short by the end of the text is left out. Records equal on every key keep
 // their reading order. Fatal "in priority format" when two records equal on
 // every key before a character that is no key are compared; "alloc failure
 // in Record*_array" when memory runs out.
 std::vector<uint64_t> sort_records(std::string_view index, const std::string& format,
-                                   std::string_view fields, std::string_view priority);
+                                   std::string_view fields, std::string_view priority,
+                                   IndexCheck* check = nullptr);

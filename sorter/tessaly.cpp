@@ -9,6 +9,7 @@
 #include "common/index_format.h"
 #include "common/index_io.h"
 #include "common/program_info.h"
+#include "sorter/index_check.h"
 #include "sorter/index_text.h"
 #include "sorter/replacement_file.h"
 #include "sorter/sort.h"
@@ -152,7 +153,11 @@ void run_tessaly(int argc, char** argv) {
   }
   in.close();
 
-  std::vector<uint64_t> order = sort_records(text.text(), format, fields, state.priority);
+  // The index is checked as it is read for the sort, before anything is
+  // written.
+  IndexCheck check(text.text(), format, standard ? "standard input" : state.file, fmt_file);
+  std::vector<uint64_t> order =
+      sort_records(text.text(), format, fields, state.priority, &check);
   if (order.empty()) g_error("alloc failure in Record*_array");
 
   if (standard) {

@@ -28,8 +28,9 @@ void fill_index_record(Record& record, const TuneHeader& header,
 }
 
 void write_index_records(const TuneHeader& header, Record& record, int16_t joint, bool mine,
-                         MeterState& meter, RecordWriter& writer, std::FILE* out) {
+                         MeterState& meter, RecordWriter& writer, TextSink& out) {
   const std::vector<std::string>& titles = header.titles;
+  std::string text;
   if (titles.size() > 1) record.field('J') = format(".%d", joint);
   for (size_t i = 0; i < titles.size(); ++i) {
     record.field('T') = titles[i];
@@ -38,6 +39,8 @@ void write_index_records(const TuneHeader& header, Record& record, int16_t joint
     if (record.field('L').empty()) {
       record.field('L') = default_length_text(record.field('M'), meter);
     }
-    writer.put(out, record);
+    text.clear();
+    writer.put(text, record);
+    out.append(text);
   }
 }

@@ -2,13 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/index_io.h"
 #include "common/record.h"
+#include "common/text_sink.h"
 #include "converter/music/meter.h"
 #include "converter/tune/header.h"
 
@@ -31,4 +31,4 @@ void fill_index_record(Record& record, const TuneHeader& header,
 // field L derived from the meter through `meter` (the carried time base)
 // when neither header nor body gave one.
 void write_index_records(const TuneHeader& header, Record& record, int16_t joint, bool mine,
-                         MeterState& meter, RecordWriter& writer, std::FILE* out);
+                         MeterState& meter, RecordWriter& writer, TextSink& out);

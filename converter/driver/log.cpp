@@ -1,11 +1,10 @@
 #include "converter/driver/log.h"
 
-#include <cstdio>
+#include "common/error.h"
 
 namespace {
-void log_line(OutputFile& log, const char* name, long titles, long tunes) {
-  if (std::FILE* out = log.get())
-    std::fprintf(out, "%-20.20s %4ld %4ld\n", name, titles, tunes);
+void log_line(TextSink& log, const char* name, long titles, long tunes) {
+  if (log.is_open()) log.append(format("%-20.20s %4ld %4ld\n", name, titles, tunes));
 }
 }  // namespace
 
@@ -25,11 +24,11 @@ void fold_counters(LogCounts& c) {
   c.tunes = 0;
 }
 
-void write_file_log_line(OutputFile& log, const std::string& basename,
+void write_file_log_line(TextSink& log, const std::string& basename,
                          const LogCounts& c) {
   log_line(log, basename.c_str(), c.titles, c.tunes);
 }
 
-void write_total_log_line(OutputFile& log, const LogCounts& c) {
+void write_total_log_line(TextSink& log, const LogCounts& c) {
   log_line(log, "Total", c.titles_total, c.tunes_total);
 }

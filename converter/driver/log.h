@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/output_file.h"
+#include "common/text_sink.h"
 
 // Titles and tunes counted for the log, without wrapping however many.
 struct LogCounts {
@@ -22,7 +22,7 @@ void count_title(LogCounts& c);
 // Adds the current file's counters to the run totals and clears them.
 void fold_counters(LogCounts& c);
 // The current file's line: its base name, titles and tunes.
-void write_file_log_line(OutputFile& log, const std::string& basename,
+void write_file_log_line(TextSink& log, const std::string& basename,
                          const LogCounts& c);
 // The run's "Total" line.
-void write_total_log_line(OutputFile& log, const LogCounts& c);
+void write_total_log_line(TextSink& log, const LogCounts& c);

@@ -19,6 +19,17 @@
 
 namespace {
 
+// Whether the selection `text` ends the selections: "q" or "quit", or no
+// file named.
+bool is_end_of_selections(const std::string& text) {
+  return text == "q" || text == "quit" || text.empty() || text[0] == ':';
+}
+
+// The file that the selection `text` names: what comes before its ranges.
+std::string selection_file_name(const std::string& text) {
+  return text.substr(0, text.find(':'));
+}
+
 // Passes over a number of an optional sign and one or two digits at `p`
 // (so that no number wraps when it is read); false when there is none.
 bool small_number(std::string_view& p) {
@@ -68,11 +79,10 @@ void Run::option_t(const char* arg) {
     check_transposition_range(transposition_);
     options_.transpose_mode = TransposeMode::kFixed;
   }
-  if (!transposed_.open("transpose.abc")) g_error("cannot open file %s", "transpose.abc");
 }
 
-// Parses the options; returns the index of the first selection argument.
-int Run::parse_options(int argc, char** argv) {
+// Parses the options; the arguments after them are the selections.
+void Run::parse_options(int argc, char** argv) {
   int i = 1;
   for (; i < argc; ++i) {
     const char* arg = argv[i];
@@ -108,21 +118,91 @@ int Run::parse_options(int argc, char** argv) {
     }
   }
   options_.command_line = i < argc;
-  return i;
+  if (options_.command_line && std::strcmp(argv[argc - 1], "-") == 0) {
+    stdin_selected_ = true;
+    command_selections_ = {"stdin"};
+  } else {
+    command_selections_.assign(argv + i, argv + argc);
+  }
+}
+
+// Reads the options. A run refused for its options still leaves the log
+// that every run writes, and the transposed copy that a -t before the
+// fault asked for.
+void Run::read_options(int argc, char** argv) {
+  try {
+    parse_options(argc, argv);
+  } catch (const FatalError&) {
+    open_log();
+    if (copies_transposed()) open_transposed();
+    throw;
+  }
+}
+
+// The TeX output's or the index's name.
+std::string Run::main_output_name() const {
+  if (!options_.output_name.empty()) return options_.output_name;
+  return index_kind() ? "index" : "music.tex";
+}
+
+// Refuses the run, before any output is opened, when an output would be
+// the same file as a selection of the command line: opening it would empty
+// the input before it is read.
+void Run::refuse_inputs_among_outputs() const {
+  std::vector<std::pair<std::string, FileIdentity>> outputs;
+  std::vector<std::string> names{"morvalen.log", main_output_name()};
+  if (copies_transposed()) names.push_back("transpose.abc");
+  for (const std::string& name : names) {
+    if (std::optional<FileIdentity> id = identity_of(name)) outputs.emplace_back(name, *id);
+  }
+  for (const std::string& text : command_selections_) {
+    if (is_end_of_selections(text)) break;
+    if (text.starts_with("\\")) continue;
+    const std::string name = selection_file_name(text);
+    if (std::optional<FileIdentity> input = AbcInput::identity_to_open(name)) {
+      for (const auto& [output_name, output] : outputs) {
+        if (output == *input) g_error("output file %s is also an input", output_name.c_str());
+      }
+    }
+    if (name == "stdin") break;
+  }
+}
+
+// Refuses the input `input` when it is one of the run's outputs.
+void Run::refuse_if_output(const std::optional<FileIdentity>& input) const {
+  if (!input) return;
+  for (const auto& [name, output] : outputs_) {
+    if (output == *input) g_error("output file %s is also an input", name.c_str());
+  }
+}
+
+void Run::add_output(const std::string& name) {
+  if (std::optional<FileIdentity> id = identity_of(name)) outputs_.emplace_back(name, *id);
+}
+
+void Run::open_log() {
+  if (!log_.open("morvalen.log")) g_error("cannot open file %s", "morvalen.log");
+  add_output("morvalen.log");
+}
+
+void Run::open_transposed() {
+  if (!transposed_.open("transpose.abc")) g_error("cannot open file %s", "transpose.abc");
+  add_output("transpose.abc");
 }
 
 void Run::open_output() {
+  const std::string name = main_output_name();
   if (!index_kind()) {
     tex_ = std::make_unique<TexWriter>(options_.package, settings_);
-    tex_->open(options_.output_name);
-    return;
+    tex_->open(name);
+  } else {
+    std::string format;
+    get_index(format, "index.fmt");
+    index_writer_.emplace(format);
+    nbars_ = bars_wanted(format);
+    if (!index_.open(name)) g_error("cannot open file %s", name.c_str());
   }
-  std::string format;
-  get_index(format, "index.fmt");
-  index_writer_.emplace(format);
-  nbars_ = bars_wanted(format);
-  std::string name = options_.output_name.empty() ? "index" : options_.output_name;
-  if (!index_.open(name)) g_error("cannot open file %s", name.c_str());
+  add_output(name);
 }
 
 void Run::copy_line() {
@@ -200,19 +280,13 @@ bool Run::file_line() {
 }
 
 // Gets the next selection into `selection_text_`; false ends the run.
-bool Run::next_selection(int argc, char** argv, int& next_arg, bool& stdin_taken) {
+bool Run::next_selection() {
   if (options_.command_line) {
-    if (std::strcmp(argv[argc - 1], "-") == 0) {
-      if (options_.transpose_mode == TransposeMode::kAskPerTune) {
-        g_error("cannot transpose without parameters");
-      }
-      if (stdin_taken) return false;
-      stdin_taken = true;
-      selection_text_ = "stdin";
-      return true;
+    if (stdin_selected_ && options_.transpose_mode == TransposeMode::kAskPerTune) {
+      g_error("cannot transpose without parameters");
     }
-    if (next_arg >= argc) return false;
-    selection_text_ = argv[next_arg++];
+    if (next_command_selection_ >= command_selections_.size()) return false;
+    selection_text_ = command_selections_[next_command_selection_++];
     return true;
   }
   std::printf("\nselect tunes: ");
@@ -253,12 +327,13 @@ void Run::execute(int argc, char** argv) {
 // Returns false when the file could not be opened.
 bool Run::select_file(const std::string& text) {
   size_t colon = text.find(':');
-  file_name_ = text.substr(0, colon);
+  file_name_ = selection_file_name(text);
   selection_.start_file(colon == std::string::npos ? "-" : text.substr(colon + 1));
   if (!input_.open(file_name_)) {
     ++failed_selections_;
     return false;
   }
+  refuse_if_output(input_.identity());
   read_file();
   if (input_.read_failed()) {
     std::printf("file \"%s\" cannot be read\n", file_name_.c_str());
@@ -270,23 +345,23 @@ bool Run::select_file(const std::string& text) {
 void Run::execute_selections(int argc, char** argv) {
   console_is_terminal_ = isatty(fileno(stdout)) != 0;
   settings_ = read_settings("settings");
-  if (!log_.open("morvalen.log")) g_error("cannot open file %s", "morvalen.log");
-  int next_arg = parse_options(argc, argv);
+  read_options(argc, argv);
+  refuse_inputs_among_outputs();
+  open_log();
   if (options_.lenient) settings_.lenient = true;
+  if (copies_transposed()) open_transposed();
   open_output();
 
-  bool stdin_taken = false;
   for (;;) {
     fold_counters(counts_);
-    if (!next_selection(argc, argv, next_arg, stdin_taken)) break;
+    if (!next_selection()) break;
     const std::string& text = selection_text_;
-    if (text == "q" || text == "quit") break;
+    if (is_end_of_selections(text)) break;
     if (text.starts_with("\\")) {
       // A line of TeX text; an index run has no TeX output to take it.
       if (tex_) draw_text(*tex_, nullptr, text);
       continue;
     }
-    if (text.empty() || text[0] == ':') break;  // no file named
     if (!select_file(text)) continue;
     if (file_name_ == "stdin") {
       fold_counters(counts_);
@@ -299,7 +374,9 @@ void Run::execute_selections(int argc, char** argv) {
   report_end();
 }
 
-// The run's end: the summary of -k, the TeX ending and the log's total.
+// The run's end: the summary of -k, the TeX ending and the log's total;
+// every output is closed, and one that could not be written whole ends the
+// run with its error.
 void Run::report_end() {
   std::printf("\n");
   if (options_.keep_going) {
@@ -308,7 +385,10 @@ void Run::report_end() {
                 selected_tunes_ == 1 ? "tune" : "tunes", failed_tunes_);
   }
   if (tex_) tex_->close();
+  index_.finish();
+  transposed_.sink().finish();
   write_total_log_line(log_, counts_);
+  log_.finish();
 }
 
 // Under -k: processes the selected tune so that, when it ends with an
@@ -321,6 +401,7 @@ void Run::process_tune_or_leave_out() {
   const size_t lines_before = input_.lines_read();
   if (tex_) tex_->mark();
   transposed_.sink().mark();
+  index_.mark();
   std::string message;
   try {
     convert_tune();
@@ -332,10 +413,12 @@ void Run::process_tune_or_leave_out() {
   if (message.empty()) {
     if (tex_) tex_->keep();
     transposed_.sink().keep();
+    index_.keep();
     return;
   }
   if (tex_) tex_->withdraw();
   transposed_.sink().withdraw();
+  index_.withdraw();
   carried_ = carried_before;
   counts_ = counts_before;
   transposed_.nblanks = nblanks_before;
@@ -390,7 +473,7 @@ void Run::write_index(const TuneHeader& header, const TuneReader& reader) {
   fill_index_record(record_, header, reader.index_length, reader.index_meter, bars);
   const int16_t joint = header.titles.size() > 1 ? selection_.next_joint() : 0;
   write_index_records(header, record_, joint, settings_.mine, carried_.meter, *index_writer_,
-                      index_.get());
+                      index_);
 }
 
 namespace {

@@ -12,10 +12,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "common/file_identity.h"
 #include "common/index_io.h"
 #include "common/record.h"
-#include "common/output_file.h"
+#include "common/text_sink.h"
 #include "converter/driver/header.h"
 #include "converter/tune/header.h"
 #include "converter/driver/log.h"
@@ -72,10 +75,17 @@ class Run {
   }
 
   void execute_selections(int argc, char** argv);
-  int parse_options(int argc, char** argv);
+  void read_options(int argc, char** argv);
+  void parse_options(int argc, char** argv);
   void option_t(const char* arg);
+  std::string main_output_name() const;
+  void refuse_inputs_among_outputs() const;
+  void refuse_if_output(const std::optional<FileIdentity>& input) const;
+  void open_log();
+  void open_transposed();
   void open_output();
-  bool next_selection(int argc, char** argv, int& next_arg, bool& stdin_taken);
+  void add_output(const std::string& name);
+  bool next_selection();
   bool select_file(const std::string& text);
   void read_file();
   bool file_line();
@@ -90,14 +100,21 @@ class Run {
 
   Settings settings_;
   Options options_;
+  // The selections of the command line, in the order they are taken: the
+  // arguments after the options, or "stdin" alone when the last is "-".
+  std::vector<std::string> command_selections_;
+  size_t next_command_selection_ = 0;
+  bool stdin_selected_ = false;  // the last argument is "-"
+  // The files the run writes, by name, for refusing an input that is one.
+  std::vector<std::pair<std::string, FileIdentity>> outputs_;
   bool console_is_terminal_ = false;  // the standard output is a terminal
   Transposition transposition_;       // in force for the current tune
   CarriedMusic carried_;              // the key and time base one tune leaves the next
   AbcInput input_;                    // the current selection's file
   std::unique_ptr<TexWriter> tex_;    // the TeX output, unless -i
-  OutputFile index_;                  // the index output (-i)
+  TextSink index_;                    // the index output (-i)
   TransposedText transposed_;         // "transpose.abc" (-t)
-  OutputFile log_;                    // "morvalen.log"
+  TextSink log_;                      // "morvalen.log"
   LogCounts counts_;
 
   // What the run reports at its end.

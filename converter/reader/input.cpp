@@ -58,6 +58,17 @@ bool AbcInput::open(std::string& filename) {
   return in != nullptr;
 }
 
+std::optional<FileIdentity> AbcInput::identity_to_open(const std::string& filename) {
+  if (filename == "stdin") return identity_of_descriptor(fileno(stdin));
+  if (look_up(filename) == Found::kFile) return identity_of(filename);
+  return identity_of(filename + ".abc");
+}
+
+std::optional<FileIdentity> AbcInput::identity() const {
+  if (in_ == nullptr) return std::nullopt;
+  return identity_of_descriptor(fileno(in_));
+}
+
 bool AbcInput::read_failed() const {
   return in_ != nullptr && std::ferror(in_) != 0;
 }
@@ -82,11 +93,11 @@ void AbcInput::start(std::FILE* in, const std::string& name) {
 bool AbcInput::next_line(std::string& s) {
   bool got = false;
   if (from_text_) {
-    got = read_line(text_, text_pos_, s, MAX_LINE);
+    got = read_line(text_, text_pos_, s, WHOLE_LINE);
   } else if (in_ == stdin) {
-    got = read_line(in_, s, MAX_LINE);
+    got = read_line(in_, s, WHOLE_LINE);
   } else if (in_ != nullptr) {
-    got = file_lines_.read(s, MAX_LINE);
+    got = file_lines_.read(s, WHOLE_LINE);
   }
   if (!got) return false;
   // A UTF-8 byte-order mark, which some editors write at a file's start,

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "common/file_identity.h"
 #include "common/line_input.h"
 #include "converter/tune/diagnostics.h"
-
-constexpr size_t MAX_LINE = 999;  // an input line is read in pieces of 998
 
 class AbcInput {
  public:
@@ -26,14 +26,22 @@ class AbcInput {
   // position names `filename` from line 0.
   bool open(std::string& filename);
 
+  // The file that `open(filename)` would read, whether it can be read or
+  // not: the standard input for "stdin", else `filename` or `filename` with
+  // ".abc" appended; none when that is no regular file.
+  static std::optional<FileIdentity> identity_to_open(const std::string& filename);
+  // The file the open input reads; none for a text or a stream that is no
+  // regular file.
+  std::optional<FileIdentity> identity() const;
+
   // Reads from `text` instead, under the name `name`; the position, the line
   // count and the last line start afresh as with `open`.
   void open_text(std::string text, const std::string& name);
 
-  // Reads the next line (at most 998 characters, the newline included) into
-  // `s`, a UTF-8 byte-order mark at the input's start left out. Returns
-  // false at the end of the input. A line holding a NUL byte is
-  // the input error "NUL character in input", at that line.
+  // Reads the next line whole, whatever its length (the newline included),
+  // into `s`, a UTF-8 byte-order mark at the input's start left out.
+  // Returns false at the end of the input. A line holding a NUL byte is the
+  // input error "NUL character in input", at that line.
   bool next_line(std::string& s);
 
   // Closes the input (the standard input stays open).

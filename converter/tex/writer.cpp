@@ -64,7 +64,7 @@ void TexWriter::open(const std::string& name) {
 void TexWriter::close() {
   if (package == TexPackage::kMusiXTeX) print("\\endmuflex%%\n");
   print("\\end%%\n");
-  if (!sink_.close()) g_error("cannot write file %s", out_name_.c_str());
+  sink_.finish();
 }
 
 int16_t old_beam_at(const TexWriter& w, int k) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr size_t SETTINGS_LINE = 99;  // a settings line is read in pieces of 98
-
 struct Keyword {
   const char* text;
   bool Settings::*flag;
@@ -34,7 +32,7 @@ Settings read_settings(const char* path) {
   std::FILE* file = std::fopen(path, "r");
   if (file == nullptr) return settings;
   std::string line;
-  while (read_line(file, line, SETTINGS_LINE)) {
+  while (read_line(file, line, WHOLE_LINE)) {
     const Keyword* match = nullptr;
     for (const Keyword& k : KEYWORDS) {
       if (line.starts_with(k.text)) {

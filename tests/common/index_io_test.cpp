@@ -24,13 +24,9 @@ Record record(const std::vector<std::pair<char, std::string>>& texts) {
 
 // The text a RecordWriter writes for each of `entries`.
 std::string put(const std::string& format, const std::vector<Record>& entries) {
-  std::FILE* f = std::tmpfile();
   RecordWriter writer(format);
-  for (const Record& entry : entries) EXPECT_TRUE(writer.put(f, entry));
-  std::string text(static_cast<size_t>(std::ftell(f)), '\0');
-  std::rewind(f);
-  EXPECT_EQ(std::fread(text.data(), 1, text.size(), f), text.size());
-  std::fclose(f);
+  std::string text;
+  for (const Record& entry : entries) writer.put(text, entry);
   return text;
 }
 

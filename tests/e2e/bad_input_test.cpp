@@ -43,6 +43,60 @@ TEST(BadInput, AByteOrderMarkAtTheStartIsPassedOver) {
       << r.files["morvalen.log"];
 }
 
+// An output that is the same file as an input, by whatever name, is refused
+// before anything is written: the input is left as it was, and no other
+// output is made.
+TEST(BadInput, AnOutputThatIsAnInputIsRefused) {
+  const std::string tunes = kTwoTunes;
+  struct Case {
+    std::vector<std::string> args;
+    const char* input;   // the file that must stay as it was
+    const char* output;  // the output the message names
+  };
+  const Case cases[] = {
+      {{"-t:^2", "transpose.abc"}, "transpose.abc", "transpose.abc"},
+      {{"-t:^2", "transpose"}, "transpose.abc", "transpose.abc"},  // ".abc" added
+      {{"-x", "-o", "tunes.abc", "tunes.abc"}, "tunes.abc", "tunes.abc"},
+      {{"-x", "-o", "tunes.abc", "other.abc", "./tunes.abc:2"}, "tunes.abc", "tunes.abc"},
+      {{"-i", "-o", "tunes.abc", "tunes"}, "tunes.abc", "tunes.abc"},
+      {{"music.tex"}, "music.tex", "music.tex"},
+      {{"-k", "morvalen.log"}, "morvalen.log", "morvalen.log"},
+  };
+  for (const Case& c : cases) {
+    Files files{{"other.abc", tunes}, {"index.fmt", "T<20\n"}};
+    files[c.input] = tunes;
+    RunResult r = run_morvalen(c.args, files);
+    EXPECT_EQ(r.status, 1) << c.args.back();
+    EXPECT_EQ(r.err, std::string("ERROR: output file ") + c.output + " is also an input\n")
+        << c.args.back();
+    EXPECT_EQ(r.files, files) << c.args.back();
+  }
+  // The standard input, when it is an output file.
+  const std::string dir = make_temp_dir("same_file");
+  write_file(dir + "/transpose.abc", tunes);
+  const int status = std::system(("cd '" + dir + "' && " + MORVALEN_PATH +
+                                  " -t:^2 - <transpose.abc >/dev/null 2>err.txt")
+                                     .c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+  EXPECT_EQ(read_file(dir + "/transpose.abc"), tunes);
+  EXPECT_EQ(read_file(dir + "/err.txt"), "ERROR: output file transpose.abc is also an input\n");
+  std::system(("rm -rf '" + dir + "'").c_str());
+
+  // A selection typed at the prompt is refused as it is named; what the run
+  // wrote before stays.
+  RunResult r = run_morvalen({"-t:^2"}, {{"a.abc", tunes}}, std::string("a.abc\ntranspose.abc\n"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: output file transpose.abc is also an input\n");
+  EXPECT_NE(r.files["transpose.abc"].find("T:Second"), std::string::npos);
+
+  // Outputs that are not inputs run as before, a same-named file in another
+  // folder among them.
+  r = run_morvalen({"-x", "-o", "out/tunes.abc", "tunes.abc"},
+                   {{"tunes.abc", tunes}, {"out/tunes.abc", ""}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.files["tunes.abc"], tunes);
+}
+
 // A -t form is read whole: the forms the manual page gives run, and any
 // other text after "-t" is refused before anything is written, where a
 // number once wrapped or trailing text was passed over.
@@ -63,6 +117,39 @@ TEST(BadInput, TranspositionFormsAreCheckedWhole) {
     EXPECT_EQ(r.err, "ERROR: transpose interval not recognised\n") << form;
     EXPECT_EQ(r.files.count("transpose.abc"), 0u) << form;
   }
+}
+
+// Every line is read whole, however long: the tail of a long comment is no
+// music, a long title is one title, the lines after a long one keep their
+// numbers, and a long settings line is one line.
+TEST(BadInput, LongLinesAreReadWhole) {
+  const std::string comment = "%" + std::string(997, 'x') + "GFED|\n";
+  const std::string head = "X:1\nT:A\nM:4/4\nL:1/8\nK:C\n";
+  for (const char* option : {"-x", "-t:^2"}) {
+    RunResult plain = run_morvalen({option, "a.abc"}, {{"a.abc", head + "CDEF GABc|\n"}});
+    RunResult got =
+        run_morvalen({option, "a.abc"}, {{"a.abc", head + comment + "CDEF GABc|\n"}});
+    EXPECT_EQ(got.status, 0) << option << got.err;
+    EXPECT_EQ(got.files["music.tex"], plain.files["music.tex"]) << option;
+  }
+  // The transposed copy keeps the comment as it stands.
+  RunResult t = run_morvalen({"-t:^2", "a.abc"}, {{"a.abc", head + comment + "CDEF GABc|\n"}});
+  EXPECT_NE(t.files["transpose.abc"].find(comment), std::string::npos) << t.files["transpose.abc"];
+
+  // A title of 3,000 characters is the tune's title, whole; the error two
+  // lines further on names its own line.
+  const std::string title(3000, 't');
+  RunResult r = run_morvalen({"-x", "a.abc"},
+                             {{"a.abc", "X:1\nT:" + title + "\nK:C\nCDEF|\n\nX:2\nT:B\nK:C\nA#\n"}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "error in input file a.abc: line no. 9 - unrecognised symbol\n");
+  EXPECT_NE(r.files["music.tex"].find(title), std::string::npos);
+  EXPECT_EQ(r.files["music.tex"].find(title.substr(0, 998) + "\n"), std::string::npos);
+
+  // A settings keyword followed by 300 blanks is still that keyword.
+  r = run_morvalen({"a.abc"}, {{"a.abc", head + "CDEF GABc|\n"},
+                               {"settings", "autobeam" + std::string(300, ' ') + "\n"}});
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 // Line numbers and the log's counts go on past 32,767, as long files and

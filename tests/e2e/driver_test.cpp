@@ -150,9 +150,13 @@ TEST(Driver, OversizedInputsAreHandled) {
   EXPECT_EQ(r.status, 1) << r.err;  // the missing file
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("does not exist"), std::string::npos);
+  // A settings line is read whole: it begins with a keyword, and its tail is
+  // no line of its own.
   r = run_morvalen({"q"}, {{"settings", "autobeam" + long_line + "\n"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  r = run_morvalen({"q"}, {{"settings", long_line + "autobeam\n"}});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err.find("ERROR: in settings - unrecognised line: aaa"), 0u);
+  EXPECT_EQ(r.err, "ERROR: in settings - unrecognised line: " + long_line + "autobeam\n\n");
 }
 
 TEST(Driver, PromptLineKeepsACarriageReturnThatEndsTheInput) {

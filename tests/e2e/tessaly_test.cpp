@@ -120,15 +120,13 @@ TEST(Tessaly, EqualRecordsKeepTheirOrder) {
 }
 
 TEST(Tessaly, RecordsOfSeveralLines) {
-  // The last record lacks its second line and is dropped; a ':' field
-  // longer than its width comes out whole.
+  // A ':' field longer than its width comes out whole.
   const char format[] = "T<10\n|2:8\n";
   const char index[] =
       "Reel      \n"
       "ABcd|efga|\n"
       "Jig       \n"
-      "GAB|\n"
-      "Air       \n";
+      "GAB|\n";
   RunResult r = run_tessaly({}, {{"index", index}, {"index.fmt", format}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.files["index"],
@@ -136,6 +134,12 @@ TEST(Tessaly, RecordsOfSeveralLines) {
             "GAB|\n"
             "Reel      \n"
             "ABcd|efga|\n");
+  // A last record that lacks its second line is refused, not dropped.
+  const Files cut{{"index", std::string(index) + "Air       \n"}, {"index.fmt", format}};
+  r = run_tessaly({}, cut);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: record at line 5 of index is cut short\n");
+  EXPECT_EQ(r.files, cut);
 }
 
 TEST(Tessaly, CrLfIndexAndFormatAreWrittenWithLf) {
@@ -185,7 +189,7 @@ TEST(Tessaly, EveryMessageLeavesTheIndexAsItWas) {
        "ERROR: alloc failure in Record*_array\n"},
       {{},
        {{"index", "Reel\n"}, {"index.fmt", "T<8\nX>3\n"}},
-       "ERROR: alloc failure in Record*_array\n"},
+       "ERROR: record at line 1 of index is cut short\n"},
       {{"-p", "TZ"},
        {{"index", equal_titles}, {"index.fmt", kFormat}},
        "ERROR: in priority format\n"},
@@ -199,6 +203,55 @@ TEST(Tessaly, EveryMessageLeavesTheIndexAsItWas) {
     EXPECT_EQ(r.out, "") << c.err;
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.files, c.files) << c.err;
+  }
+}
+
+// Every byte of the index must belong to a whole record of the format
+// before anything is written: an index of another layout, one cut short,
+// or a binary file is refused, naming the record's line, and left as it
+// was. Blanks that end a line and CR LF line ends are no difference.
+TEST(Tessaly, AnIndexThatIsNotWholeRecordsIsRefused) {
+  struct Case {
+    const char* format;
+    std::string index;
+    const char* err;  // empty when the index is sorted
+  } cases[] = {
+      // Written with "T<18 X>3 K:4": the literal blank at column 4 holds a
+      // letter of the title.
+      {kFormat, "Reel, The            2 G\nreel of tulloch      1 Dmix\n",
+       "ERROR: record at line 1 of index does not fit format index.fmt\n"},
+      // Text beyond the format's last field on the third line.
+      {"T<10\n", "Reel\nJig\nHornpipe  and more\nAir\n",
+       "ERROR: record at line 3 of index does not fit format index.fmt\n"},
+      // Cut short inside its last line, and inside a record of two lines.
+      {kFormat, std::string(kUnsorted) + "  4 Polka, T",
+       "ERROR: record at line 7 of index is cut short\n"},
+      {"T<10\n|2:8\n", "Reel\nABcd|\nJig\nGAB|\nAir\n",
+       "ERROR: record at line 5 of index is cut short\n"},
+      // A binary file.
+      {"T:10\n", std::string("Reel\n\x7f" "ELF\x02\x01\0\0\0\n", 15),
+       "ERROR: record at line 2 of index does not fit format index.fmt\n"},
+      // Blanks at line ends taken off, CR LF line ends: sorted.
+      {kFormat, "  2 Reel, The          G\r\n  1 Air\n", ""},
+  };
+  for (const Case& c : cases) {
+    const Files files{{"index", c.index}, {"index.fmt", c.format}};
+    RunResult r = run_tessaly({}, files);
+    EXPECT_EQ(r.err, c.err) << c.index;
+    if (*c.err != '\0') {
+      EXPECT_EQ(r.status, 1) << c.index;
+      EXPECT_EQ(r.files, files) << c.index;
+      // The standard streams alike: nothing is written.
+      r = run_tessaly({"-f", "-"}, {{"index.fmt", c.format}}, c.index);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      std::string err = c.err;
+      err.replace(err.find("of index"), 8, "of standard input");
+      EXPECT_EQ(r.err, err);
+    } else {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.files["index"], "  1 Air                \n  2 Reel, The          G\n");
+    }
   }
 }
 
