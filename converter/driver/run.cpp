@@ -463,6 +463,8 @@ void Run::process_tune() {
   TuneReader reader(ReaderSetup{tune_, input_, settings_, carried_, transposition_, copy,
                                 options_.kind, nbars_});
   read_tune(reader);
+  // A tune that ran into the next tune's X: line leaves that line to treat.
+  if (reader.ended_at_next_tune) treat_again_ = true;
   if (tex_) tune2tex(*tex_, tune_);
   if (index_kind()) write_index(tune_.header, reader);
 }

@@ -56,5 +56,5 @@ void write_transposed_note(const Note& n, int toctave, TransposedText& out) {
   if (n.iaccidental > NO_ACCIDENTAL && n.iaccidental <= DOUBLE_SHARP) {
     out.write(ACCIDENTAL_TEXT[n.iaccidental]);
   }
-  out.write(n.pitch == REST ? "z" : Notes[written]);
+  out.write(n.pitch == REST ? (n.invisible ? "x" : "z") : Notes[written]);
 }

@@ -64,6 +64,9 @@ void ending_element(TuneReader& r, const Element& e) {
     bar.type = FIRST_ENDING;
   } else if (no == 2 && bar.type == END_REPEAT) {
     bar.type = SECOND_ENDING;
+  } else if (no == 2 && bar.type == SINGLE_BAR && r.settings().lenient) {
+    // "|[2": a second ending ends the repeat before it.
+    bar.type = SECOND_ENDING;
   } else {
     abc_error("repeat inappropriate for bar type");
   }

@@ -18,6 +18,8 @@ bool count_tuplet_note(TuneReader& r, Note* n) {
 }
 
 void open_chord_element(TuneReader& r, const Element&) {
+  r.chords.chord_notes.clear();
+  r.chords.chord_closed = false;
   r.syntax.env[IN_CHORD] = 1;
   r.chords.chord_root = r.note;
   r.note->chord = -1;
@@ -40,6 +42,7 @@ void close_chord_element(TuneReader& r, const Element&) {
   }
   r.syntax.env[IN_CHORD] = 0;
   r.chords.chord_root = nullptr;
+  r.chords.chord_closed = r.settings().lenient;
 }
 
 void open_grace_element(TuneReader& r, const Element&) {

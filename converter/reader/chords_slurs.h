@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "converter/reader/element.h"
 #include "converter/tune/symbol.h"
@@ -17,6 +18,14 @@ struct ChordSlurState {
   frac tuplet_fraction = {1, 1};  // q/p: how the open tuplet's notes count in the bar
   int16_t tuplet_n_notes = 0;     // r: notes the open tuplet covers
   int16_t tuplet_note_no = 0;     // the tuplet's notes counted so far
+  // Lenient: the notes of the chord being read or just closed, and whether
+  // it has just closed (a length, divisor or broken rhythm after it then
+  // applies to every note of it: "[ac]4").
+  std::vector<Note*> chord_notes;
+  bool chord_closed = false;
+  // Lenient: the last note outside grace groups, which a broken rhythm after
+  // a grace group ("(B2{cB})>A2") dots or shortens.
+  Note* main_note = nullptr;
 };
 
 // Counts `n` as the next note of the open tuplet: the middle note takes the

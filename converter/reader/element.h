@@ -44,6 +44,10 @@ enum class ElementKind : int16_t {
   kChordBlanks,     // lenient: blanks inside a chord
   kWaitingGchord,   // lenient: a guitar chord that waits for the next note; inner: text
   kSkippedDecoration,  // lenient: "!name!" the converter does not draw; inner: name
+  kSkipped,         // lenient: a sign with nothing to draw: a spacer 'y', a line-break
+                    // mark '!' or '$', a stray ']', a tie inside a chord, blanks
+                    // after a tuplet sign, a length or slash in a grace group
+  kInvisibleRest,   // lenient: 'x'; value: REST
 };
 
 struct Element {

@@ -93,6 +93,8 @@ constexpr Row ROWS[] = {
   {K::kChordBlanks, TOK_SPACE, Check::kNone, COPY, NO_SYMBOL, Capture::kNone, no_handler},
   {K::kWaitingGchord, TOK_GCHORD, Check::kNone, 0, NO_SYMBOL, Capture::kNone, waiting_gchord_element},
   {K::kSkippedDecoration, TOK_MACRO, Check::kNone, COPY_AFTER, NO_SYMBOL, Capture::kNone, skipped_decoration_element},
+  {K::kSkipped, TOK_SPACE, Check::kNone, COPY, NO_SYMBOL, Capture::kNone, no_handler},
+  {K::kInvisibleRest, TOK_NOTE, Check::kCheck, OPEN_NOTE, NO_SYMBOL, Capture::kNormalNote, invisible_rest_element},
 };
 // clang-format on
 

@@ -12,11 +12,38 @@ Note* pitched_note(const TuneReader& r) {
   return (n != nullptr && n->pitch != NO_PITCH) ? n : nullptr;
 }
 
+// Leniently read: the notes of the chord that a length, divisor or broken
+// rhythm follows ("[ac]4", "[ac]/", "[ac]>b"), or null when none does.
+std::vector<Note*>* closed_chord(TuneReader& r) {
+  ChordSlurState& c = r.chords;
+  return c.chord_closed && !c.chord_notes.empty() ? &c.chord_notes : nullptr;
+}
+
+// Sets every note of `notes` (a chord, or the note before a grace group) to
+// `length(its length)`. The first was counted in the bar and the beam when
+// the symbol after it began, when `counted`; it is counted again by the
+// difference.
+template <typename Length>
+void relength(TuneReader& r, std::vector<Note*>& notes, bool counted, Length length) {
+  Note* root = notes.front();
+  const int16_t before = root->length;
+  for (Note* n : notes) n->length = length(n->length);
+  if (!counted) return;  // the root is counted when completed
+  const int16_t delta = wrap16(root->length - before);
+  ChordSlurState& c = r.chords;
+  if (r.syntax.env[IN_TUPLET] == 0) r.beam.beam_length = wrap16(r.beam.beam_length + delta);
+  if (r.bars.fbar_total.n >= 0) {
+    r.bars.fbar_total =
+        add_frac(r.bars.fbar_total, frac{wrap16(delta * c.tuplet_fraction.n), c.tuplet_fraction.d});
+  }
+}
+
 }  // namespace
 
 void note_element(TuneReader& r, const Element& e) {
   const int pitch = e.value;
   Note* n = r.note;
+  r.chords.chord_closed = false;
   if (r.transpose) {
     if (n->iaccidental != NO_ACCIDENTAL) {
       transpose_accidental(*n, pitch, r.transposition().transpose);
@@ -39,6 +66,13 @@ void note_element(TuneReader& r, const Element& e) {
   if (env[IN_GRACE]) {
     n->type = GRACE_NOTE;
   } else {
+    if (r.settings().lenient) r.chords.main_note = n;
+    if (!r.pending_gchord.empty()) {
+      // Names that waited after a sign that opened this note (lenient).
+      n->gchord = n->has_gchord ? n->gchord + " " + r.pending_gchord : r.pending_gchord;
+      n->has_gchord = true;
+      r.pending_gchord.clear();
+    }
     if (env[IN_TIE]) {
       n->end.add(TIE_MARK);
       env[IN_TIE] = 0;
@@ -55,9 +89,19 @@ void note_element(TuneReader& r, const Element& e) {
   }
   if (env[IN_CHORD] && r.chords.chord_root != nullptr) {
     Note* root = r.chords.chord_root;
+    if (r.settings().lenient) {
+      r.chords.chord_notes.push_back(n);
+      // A broken rhythm before the chord ("a>[ce]") takes every note of it.
+      if (n != root) n->broken = root->broken;
+    }
     root->chord = wrap16(root->chord + 1);
     if (root->chord > 0) n->type = CHORD_NOTE;
   }
+}
+
+void invisible_rest_element(TuneReader& r, const Element& e) {
+  note_element(r, e);
+  r.note->invisible = true;
 }
 
 void accidental_element(TuneReader& r, const Element& e) {
@@ -73,6 +117,11 @@ void octaver_element(TuneReader& r, const Element& e) {
 
 void length_element(TuneReader& r, const Element& e) {
   const int length = e.value;
+  if (std::vector<Note*>* chord = closed_chord(r)) {
+    if (length > 99) abc_error("length too long");
+    relength(r, *chord, chord->size() > 1, [length](int16_t l) { return wrap16(l * length); });
+    return;
+  }
   Note* n = pitched_note(r);
   if (n == nullptr) abc_error("length attached to non note");
   if (length > 99) abc_error("length too long");
@@ -81,6 +130,15 @@ void length_element(TuneReader& r, const Element& e) {
 
 void divisor_element(TuneReader& r, const Element& e) {
   const int length = e.value;
+  if (std::vector<Note*>* chord = closed_chord(r)) {
+    for (const Note* n : *chord) {
+      if (length == 0 || n->length % length != 0) {
+        abc_error("note length will not divide by %d", length);
+      }
+    }
+    relength(r, *chord, chord->size() > 1, [length](int16_t l) { return wrap16(l / length); });
+    return;
+  }
   Note* n = pitched_note(r);
   if (n == nullptr) abc_error("divisor attached to non note");
   if (length == 0 || n->length % length != 0) {
@@ -91,13 +149,34 @@ void divisor_element(TuneReader& r, const Element& e) {
 
 void broken_element(TuneReader& r, const Element& e) {
   const int power = e.value;
-  Note* n = pitched_note(r);
-  if (n == nullptr) abc_error("length attached to non note");
   int magnitude = power < 0 ? -power : power;
   // 2 to the power as a 16-bit number: 15 signs give -32768, 16 and more 0.
   int16_t d = magnitude >= 16 ? 0 : wrap16(1L << magnitude);
   frac& broken = r.broken;
   broken.d = d;
+  std::vector<Note*> before_grace;
+  std::vector<Note*>* chord = closed_chord(r);
+  if (chord == nullptr && r.settings().lenient && r.note != nullptr &&
+      r.note->type == GRACE_NOTE && r.chords.main_note != nullptr) {
+    before_grace.push_back(r.chords.main_note);
+    chord = &before_grace;
+  }
+  if (chord != nullptr) {
+    // Every note of the chord is dotted or shortened alike.
+    const int16_t times = power > 0 ? wrap16(2 * d - 1) : int16_t{1};
+    broken.n = power > 0 ? int16_t{1} : wrap16(2 * d - 1);
+    for (const Note* n : *chord) {
+      if (d == 0 || wrap16(n->length * times) % d != 0) {
+        abc_error("note length will not divide by %d", d);
+      }
+    }
+    relength(r, *chord, chord->size() > 1 || !before_grace.empty(),
+             [times, d](int16_t l) { return wrap16(wrap16(l * times) / d); });
+    r.syntax.env[IN_BROKEN] = 1;
+    return;
+  }
+  Note* n = pitched_note(r);
+  if (n == nullptr) abc_error("length attached to non note");
   if (power > 0) {
     n->length = wrap16(n->length * wrap16(2 * d - 1));
     broken.n = 1;

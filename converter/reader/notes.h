@@ -13,6 +13,8 @@ class TuneReader;
 // A note or rest; `e.value` is the note letter's staff position
 // (transposition offset included) or REST.
 void note_element(TuneReader& r, const Element& e);
+// Leniently read: "x", a rest drawn as space of its length.
+void invisible_rest_element(TuneReader& r, const Element& e);
 // `e.value` is SHARP, DOUBLE_SHARP, FLAT, DOUBLE_FLAT or NATURAL.
 void accidental_element(TuneReader& r, const Element& e);
 // `e.value` is +7 for "'" and -7 for ",".

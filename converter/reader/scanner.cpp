@@ -176,6 +176,10 @@ void read_tune(TuneReader& r) {
       if (r.transposed() != nullptr) r.transposed()->nblanks = 1;
       break;
     }
+    if (r.settings().lenient && line.starts_with("X:")) {
+      r.ended_at_next_tune = true;
+      break;
+    }
     if (r.kind == OutputKind::kIndex && r.nbars == 0) continue;
     if (r.settings().lenient && lenient_line(r, line)) continue;
     if (line[0] == '\\' || is_field(line)) {

@@ -51,6 +51,16 @@ extern const int16_t syntax_table[N_TOKENS + 1][N_TOKENS + 1];
 // environment e is open.
 extern const int16_t env_table[N_ENVS][N_TOKENS + 1];
 
+// The same two tables as the lenient reading has them: the strict ones and
+// the successions today's files write, each read by its handler as what it
+// means (a length after a chord lengthens the chord, a slur may begin or
+// end on a grace group, ...).
+struct SyntaxTables {
+  int16_t succession[N_TOKENS + 1][N_TOKENS + 1];
+  int16_t environment[N_ENVS][N_TOKENS + 1];
+};
+extern const SyntaxTables lenient_syntax;
+
 class TuneReader;
 
 // State of the syntax check and of the opening-bars capture of one tune.
@@ -60,6 +70,7 @@ struct SyntaxState {
   const char* token_ptr = nullptr;   // start of the element's text in the line
   int token_length = 0;              // length of the element's text
   int16_t env[N_ENVS] = {};          // open environments; IN_TUPLET holds the tuplet's p
+  bool lenient = false;              // checked against `lenient_syntax`
   std::string current_bar;           // captured text of the bar being read
   std::string bar[3];                // captured bars 0 (pick-up), 1 and 2
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 
 #include "common/int16.h"
 #include "converter/reader/fields_marks.h"
@@ -45,9 +46,10 @@ int closed_length(const char* p, char close) {
 
 // Leniently read: a chord name that `after` follows waits for the next
 // note, as other ABC tools read it: blanks, a tuplet, the line's end, a
-// continuation or a comment, or another chord name.
+// continuation or a comment, another chord name, or a grace group.
 bool gchord_waits(const char* after) {
   switch (after[0]) {
+    case '{':
     case ' ':
     case '\t':
     case '\n':
@@ -82,48 +84,152 @@ Element gchord_at(const char* p, ElementKind kind) {
   return e;
 }
 
+// A decoration "!name!" (or "+name+") of `n` characters at `p`: the accent
+// or macro letter whose mark the macro file draws, or one skipped.
+Element decoration_at(const char* p, int n) {
+  std::string_view name(p + 1, static_cast<size_t>(n - 2));
+  const char mark = decoration_mark(name);
+  if (mark == '\0') {
+    Element e = make(ElementKind::kSkippedDecoration, p, n);
+    e.inner = name;
+    return e;
+  }
+  return make(mark >= 'H' && mark <= 'Z' ? ElementKind::kMacro : ElementKind::kAccent, p, n, mark);
+}
+
+// Leniently read: a bar line that the strict reading does not know, or
+// none (0 length): ":|]" and ":]" end a repeat, ":|:" and ":||:" end one and
+// start the next, "[|:" and "||:" start one, ".|" (dotted) and "[|]"
+// (invisible) are single bar lines, "|2" begins a second ending. A ':' that begins none of these starts
+// a repeat at the start of a line (the "|:" of the line before, split by
+// the line end) and ends one elsewhere.
+Element lenient_bar_at(const char* p, const char* line_start) {
+  size_t length = 0;
+  while (length < 4 && p[length] != '\0') ++length;
+  const std::string_view rest(p, length);
+  struct Form {
+    std::string_view text;
+    int type;
+  };
+  static constexpr Form FORMS[] = {
+      {":||:", DOUBLE_REPEAT}, {":|:", DOUBLE_REPEAT}, {":|]", END_REPEAT},
+      {":||", END_REPEAT},     {":]", END_REPEAT},     {"[|:", START_REPEAT},
+      {"[|]", SINGLE_BAR},     {"||:", START_REPEAT},  {".|", SINGLE_BAR},
+      {"|2", SECOND_ENDING},  // a second ending ends the repeat before it
+  };
+  for (const Form& f : FORMS) {
+    if (rest.starts_with(f.text)) {
+      return make(ElementKind::kBar, p, static_cast<int>(f.text.size()), f.type);
+    }
+  }
+  if (p[0] == ':' && p[1] != '|' && p[1] != ':') {
+    return make(ElementKind::kBar, p, 1, p == line_start ? START_REPEAT : END_REPEAT);
+  }
+  return make(ElementKind::kBar, p, 0);
+}
+
+// Leniently read: a letter that other tools let a file define as a
+// decoration (with U:), drawn by none of the macro file's marks.
+bool is_user_symbol(const TuneReader& r, char c) {
+  if (c < 'h' || c > 'w' || c == 'u' || c == 'v') return false;
+  return c != 's' || !r.settings().old_slurs;
+}
+
 // Where the lenient reading cuts or names an element differently: blanks
-// inside a chord, inline fields, chord names that wait for the next note,
-// decorations and ties after blanks. Returns false where it reads as the
-// strict reading does.
-bool lenient_element(const TuneReader& r, const char* p, Element& e) {
+// inside a chord or after a tuplet sign, inline fields, chord names that
+// wait for the next note, decorations, ties after blanks, the bar lines and
+// signs of today's files. Returns false where it reads as the strict
+// reading does.
+bool lenient_element(const TuneReader& r, const char* p, const char* line_start, Element& e) {
+  const SyntaxState& sx = r.syntax;
+  const bool in_chord = sx.env[IN_CHORD] != 0;
   int n = 0;
+  if (sx.env[IN_GRACE] != 0 && (p[0] == '/' || is_digit(p[0]))) {
+    // A grace note has no length of its own: "{/g}" (slashed) and "{g2}".
+    while (p[n] == '/' || is_digit(p[n])) ++n;
+    e = make(ElementKind::kSkipped, p, n);
+    return true;
+  }
   switch (p[0]) {
     case ' ':
     case '\t':
-      if (r.syntax.env[IN_CHORD] == 0) return false;
+      // Blanks in a tuplet neither end its beam nor count as an element.
+      if (!in_chord && sx.env[IN_TUPLET] == 0) return false;
       while (is_blank(p[n])) ++n;
-      e = make(ElementKind::kChordBlanks, p, n);
+      if (!in_chord && (p[n] == '\n' || p[n] == '%')) return false;
+      e = make(in_chord ? ElementKind::kChordBlanks : ElementKind::kSkipped, p, n);
+      return true;
+    case ',':
+    case '\'':
+      // "(," and "('": a slur placed below or above.
+      if (sx.token != TOK_OPEN_SLUR) return false;
+      e = make(ElementKind::kSkipped, p, 1);
       return true;
     case '[':
-      if (p[1] == '\0' || std::strchr("KLMPQ", p[1]) == nullptr || p[2] != ':') return false;
+      if (p[1] == '|') {
+        e = lenient_bar_at(p, line_start);
+        return e.length > 0;
+      }
+      if (!((p[1] >= 'A' && p[1] <= 'Z') || p[1] == 'r') || p[2] != ':') return false;
       if ((n = closed_length(p, ']')) == 0) return false;
       e = make(ElementKind::kInlineField, p, n);
       e.inner = std::string_view(p + 1, static_cast<size_t>(n - 2));
       return true;
-    case '"':
+    case ':':
+    case '|':
+    case '.':
+      e = lenient_bar_at(p, line_start);
+      return e.length > 0;
+    case ']':
+      if (in_chord) return false;
+      e = make(ElementKind::kSkipped, p, 1);
+      return true;
+    case '"': {
       e = gchord_at(p, ElementKind::kWaitingGchord);
-      if (gchord_waits(p + e.length)) return true;
+      // After a sign that opens a note, the name waits for the note.
+      const bool opened = sx.token == TOK_OPEN_SLUR || sx.token == TOK_ACCENT ||
+                          sx.token == TOK_MACRO;
+      if (opened || gchord_waits(p + e.length)) return true;
       e.kind = ElementKind::kGchord;
       return true;
-    case '!': {
-      if ((n = closed_length(p, '!')) == 0) return false;
-      std::string_view name(p + 1, static_cast<size_t>(n - 2));
-      const char mark = decoration_mark(name);
-      if (mark == '\0') {
-        e = make(ElementKind::kSkippedDecoration, p, n);
-        e.inner = name;
-      } else {
-        e = make(mark >= 'H' && mark <= 'Z' ? ElementKind::kMacro : ElementKind::kAccent, p, n,
-                 mark);
-      }
-      return true;
     }
+    case '!':
+      if ((n = closed_length(p, '!')) != 0) {
+        e = decoration_at(p, n);
+        return true;
+      }
+      [[fallthrough]];
+    case '$':
+      // The old line-break mark, and the score's: at a line's end, the
+      // line's end as a comment would be.
+      n = 1;
+      while (is_blank(p[n])) ++n;
+      e = p[n] == '\n' || p[n] == '\0' || p[n] == '%'
+              ? make(ElementKind::kTrailing, p, n + to_line_end(p + n))
+              : make(ElementKind::kSkipped, p, 1);
+      return true;
+    case '+':
+      if (r.settings().old_chords || (n = closed_length(p, '+')) == 0) return false;
+      e = decoration_at(p, n);
+      return true;
     case '-':
-      e = make(ElementKind::kTieAfterBlanks, p, 1);
+      e = make(in_chord ? ElementKind::kSkipped : ElementKind::kTieAfterBlanks, p, 1);
+      return true;
+    case 'y':
+      e = make(ElementKind::kSkipped, p, 1);
+      return true;
+    case 'x':
+      e = make(ElementKind::kInvisibleRest, p, 1, REST);
+      return true;
+    case '\xC2':
+      if (p[1] != '\xA0') return false;
+      e = make(ElementKind::kSkipped, p, 2);  // a no-break space
       return true;
     default:
-      return false;
+      if (!is_user_symbol(r, p[0])) return false;
+      e = make(ElementKind::kSkippedDecoration, p, 1);
+      e.inner = std::string_view(p, 1);
+      return true;
   }
 }
 
@@ -255,7 +361,7 @@ Element sign_at(const TuneReader& r, const char* p) {
 
 Element next_element(const TuneReader& r, const char* p, const char* line_start) {
   Element e;
-  if (r.settings().lenient && lenient_element(r, p, e)) return e;
+  if (r.settings().lenient && lenient_element(r, p, line_start, e)) return e;
   const char c = p[0];
   if (letter_pitch(c) != 0) {
     return make(ElementKind::kNote, p, 1, letter_pitch(c) + r.transposition().offset);

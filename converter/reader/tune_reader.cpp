@@ -14,6 +14,8 @@ TuneReader::TuneReader(const ReaderSetup& setup)
       key_(setup.carried.key),
       meter_(setup.carried.meter),
       transposition_(setup.transposition),
-      transposed_(setup.transposed) {}
+      transposed_(setup.transposed) {
+  syntax.lenient = setup.settings.lenient;
+}
 
 TuneReader::~TuneReader() = default;

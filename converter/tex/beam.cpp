@@ -83,8 +83,13 @@ void rest2tex(TexWriter& w, const Symbol* first) {
   draw_attributes(w, note, 'u', 'l', 'd', 0);
   if (note.tuplet != 0) w.write("\\zcharnote{b}{\\sevenrm ", note.tuplet, '}');
   int lv = abclog2(note.length);
-  draw_rest(w, lv);
-  for (int k = 1; k <= dots(note.length); ++k) draw_rest(w, lv - k);
+  if (note.invisible) {
+    // Space of the rest's length, each part of it a note space.
+    for (int k = 0; k <= dots(note.length); ++k) w.put("\\sk");
+  } else {
+    draw_rest(w, lv);
+    for (int k = 1; k <= dots(note.length); ++k) draw_rest(w, lv - k);
+  }
   end_line_or_piece(w, first);
 }
 

@@ -165,6 +165,7 @@ struct NoteValues {
   int16_t n_notes = 0;  // on a beam group's first symbol: symbols in the group
   int16_t iaccidental = NO_ACCIDENTAL;
   frac broken;  // broken-rhythm factor still to apply; {0, 0} when none
+  bool invisible = false;  // lenient "x": a rest drawn as space of its length
 };
 
 // Payload of a NOTE symbol: its values, and its texts and marks.

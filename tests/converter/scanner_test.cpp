@@ -82,3 +82,24 @@ TEST_F(ScannerTest, VoicesAndWordsAreKeptInTheTune) {
 }
 
 }  // namespace
+
+// Leniently read signs that no strict spelling has: repeated octave marks
+// move a note an octave each, an invisible rest counts its length like a
+// rest, a length after a chord of three notes lengthens every note and the
+// bar by the chord's new length, and an X: line ends the tune before it.
+TEST_F(ScannerTest, LenientSignsWithoutAStrictSpelling) {
+  settings.lenient = true;
+  auto r = read_body("B,,2 B,2 c''2 c'2|x2 [ceg]3 z3|\nX:2\nT:Next\n");
+  ASSERT_EQ(r.error, "");
+  const auto notes = r.notes();
+  ASSERT_EQ(notes.size(), 9u);
+  EXPECT_EQ(notes[0]->pitch, notes[1]->pitch - 7);  // B,, an octave below B,
+  EXPECT_EQ(notes[2]->pitch, notes[3]->pitch + 7);  // c'' an octave above c'
+  EXPECT_EQ(notes[4]->pitch, REST);
+  EXPECT_TRUE(notes[4]->invisible);
+  EXPECT_FALSE(notes[8]->invisible);
+  for (size_t i = 5; i <= 7; ++i) EXPECT_EQ(notes[i]->length, 3 * notes[4]->length / 2) << i;
+  // Both bars are whole: no warning of a short or long bar.
+  EXPECT_EQ(r.out.find("too "), std::string::npos) << r.out;
+  EXPECT_EQ(r.rest, "T:Next\n");
+}
