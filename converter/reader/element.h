@@ -48,6 +48,7 @@ enum class ElementKind : int16_t {
                     // mark '!' or '$', a stray ']', a tie inside a chord, blanks
                     // after a tuplet sign, a length or slash in a grace group
   kInvisibleRest,   // lenient: 'x'; value: REST
+  kTupletBlanks,    // lenient: blanks after a tuplet sign or between its notes
 };
 
 struct Element {

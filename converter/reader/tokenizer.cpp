@@ -128,6 +128,15 @@ Element lenient_bar_at(const char* p, const char* line_start) {
   return make(ElementKind::kBar, p, 0);
 }
 
+// Leniently read: blanks that stand inside a tuplet, after its sign or
+// before its last note (blanks after its last note end it, as they do
+// strictly). They neither end its beam nor count as an element.
+bool blanks_inside_tuplet(const TuneReader& r) {
+  const SyntaxState& sx = r.syntax;
+  if (sx.env[IN_TUPLET] == 0) return false;
+  return sx.token == TOK_TUPLET || r.chords.tuplet_note_no + 1 < r.chords.tuplet_n_notes;
+}
+
 // Leniently read: a letter that other tools let a file define as a
 // decoration (with U:), drawn by none of the macro file's marks.
 bool is_user_symbol(const TuneReader& r, char c) {
@@ -153,11 +162,10 @@ bool lenient_element(const TuneReader& r, const char* p, const char* line_start,
   switch (p[0]) {
     case ' ':
     case '\t':
-      // Blanks in a tuplet neither end its beam nor count as an element.
-      if (!in_chord && sx.env[IN_TUPLET] == 0) return false;
+      if (!in_chord && !blanks_inside_tuplet(r)) return false;
       while (is_blank(p[n])) ++n;
       if (!in_chord && (p[n] == '\n' || p[n] == '%')) return false;
-      e = make(in_chord ? ElementKind::kChordBlanks : ElementKind::kSkipped, p, n);
+      e = make(in_chord ? ElementKind::kChordBlanks : ElementKind::kTupletBlanks, p, n);
       return true;
     case ',':
     case '\'':
