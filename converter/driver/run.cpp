@@ -11,6 +11,7 @@
 #include "common/index_format.h"
 #include "common/int16.h"
 #include "common/program_info.h"
+#include "common/standard_streams.h"
 #include "converter/driver/index_output.h"
 #include "converter/driver/text.h"
 #include "converter/reader/scanner.h"
@@ -381,8 +382,13 @@ void Run::report_end() {
   std::printf("\n");
   if (options_.keep_going) {
     int converted = selected_tunes_ - failed_tunes_;
-    std::printf("converted %d of %d %s; %d with errors\n", converted, selected_tunes_,
+    std::printf("converted %d of %d %s; %d with errors", converted, selected_tunes_,
                 selected_tunes_ == 1 ? "tune" : "tunes", failed_tunes_);
+    // What the lenient reading would take of the tunes left out.
+    if (!settings_.lenient && failed_tunes_ > 0) {
+      std::printf("; %d of them convert with -l", lenient_tunes_);
+    }
+    std::printf("\n");
   }
   if (tex_) tex_->close();
   index_.finish();
@@ -399,6 +405,13 @@ void Run::process_tune_or_leave_out() {
   const LogCounts counts_before = counts_;
   const int16_t nblanks_before = transposed_.nblanks;
   const size_t lines_before = input_.lines_read();
+  // Without the lenient reading, the tune's lines are kept to try it with
+  // that reading should it fail.
+  std::string tune_text;
+  if (!settings_.lenient) {
+    tune_text = xline_;
+    input_.record(&tune_text);
+  }
   if (tex_) tex_->mark();
   transposed_.sink().mark();
   index_.mark();
@@ -410,6 +423,7 @@ void Run::process_tune_or_leave_out() {
   } catch (const FatalError& e) {
     message = e.text();
   }
+  input_.record(nullptr);
   if (message.empty()) {
     if (tex_) tex_->keep();
     transposed_.sink().keep();
@@ -427,6 +441,66 @@ void Run::process_tune_or_leave_out() {
   in_tune_ = true;
   treat_again_ = input_.lines_read() != lines_before;
   leave_out(message);
+  if (!settings_.lenient) try_leniently(tune_text, carried_before);
+}
+
+// Under -k without the lenient reading: reads the rest of the tune left out
+// (the lines the run would pass over as a tune not selected, up to an empty
+// line or an X: line, which is left to treat) and counts it when it
+// converts with the lenient reading.
+void Run::try_leniently(std::string& tune_text, const CarriedMusic& carried_before) {
+  const auto ends_tune = [](const std::string& line) {
+    return line.empty() || line[0] == '\n' || line.starts_with("X:");
+  };
+  if (!treat_again_ || !ends_tune(input_.last_line())) {
+    const size_t lines_before = input_.lines_read();
+    input_.record(&tune_text);
+    std::string line;
+    while (input_.next_line(line) && !ends_tune(line)) {
+    }
+    input_.record(nullptr);
+    if (input_.lines_read() != lines_before) treat_again_ = true;
+  }
+  // The line that ends the tune is no line of it.
+  if (treat_again_ && ends_tune(input_.last_line())) {
+    tune_text.resize(tune_text.size() - input_.last_line().size());
+  }
+  if (converts_leniently(tune_text, carried_before)) ++lenient_tunes_;
+}
+
+// Whether the tune `text` (its X: line and the lines after it) converts
+// with the lenient reading: read quietly, into outputs of its own that go
+// nowhere, from the key and time base the tune found.
+bool Run::converts_leniently(const std::string& text, const CarriedMusic& carried_before) {
+  QuietStandardOutput quiet;
+  Settings settings = settings_;
+  settings.lenient = true;
+  AbcInput input;
+  input.open_text(text, file_name_);
+  std::string xline;
+  if (!input.next_line(xline)) return false;
+  TexWriter tex(options_.package, settings);
+  TransposedText copy;  // collects in memory: no file is opened
+  TransposedText* const transposed = copies_transposed() ? &copy : nullptr;
+  Transposition transposition = transposition_;
+  CarriedMusic carried = carried_before;
+  LogCounts counts;
+  Tune tune;
+  const HeaderSetup header_setup{input, settings, options_.kind, index_kind() ? nullptr : &tex,
+                                 transposed, transposition, false, counts, file_, selection_.x,
+                                 false};
+  try {
+    read_header(xline, header_setup, tune.header);
+    TuneReader reader(ReaderSetup{tune, input, settings, carried, transposition, transposed,
+                                  options_.kind, nbars_});
+    read_tune(reader);
+    if (!index_kind()) tune2tex(tex, tune);
+  } catch (const InputError&) {
+    return false;
+  } catch (const FatalError&) {
+    return false;
+  }
+  return true;
 }
 
 // Reports the error of a tune left out, as a fatal error would be.

@@ -95,6 +95,8 @@ class Run {
   void process_tune();
   void write_index(const TuneHeader& header, const TuneReader& reader);
   void process_tune_or_leave_out();
+  void try_leniently(std::string& tune_text, const CarriedMusic& carried_before);
+  bool converts_leniently(const std::string& text, const CarriedMusic& carried_before);
   void leave_out(const std::string& message);
   void report_end();
 
@@ -120,6 +122,7 @@ class Run {
   // What the run reports at its end.
   int selected_tunes_ = 0;     // tunes selected for converting
   int failed_tunes_ = 0;       // of them, tunes left out for an error (-k)
+  int lenient_tunes_ = 0;      // of those, tunes the lenient reading converts
   int failed_selections_ = 0;  // selections whose file could not be read or
                                // whose ranges were abandoned
 

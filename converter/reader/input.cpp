@@ -106,6 +106,7 @@ bool AbcInput::next_line(std::string& s) {
   ++position_.line;
   last_line_ = s;
   ++lines_read_;
+  if (recording_ != nullptr) *recording_ += s;
   just_comment_ = !s.empty() && s[0] == '%';
   // Every text of a line is handled up to its end, which a NUL byte would
   // cut short unseen.

@@ -55,6 +55,10 @@ class AbcInput {
   const std::string& last_line() const { return last_line_; }
   size_t lines_read() const { return lines_read_; }
 
+  // Keeps a copy of every line read from now on in `lines` (appended), or
+  // none for null.
+  void record(std::string* lines) { recording_ = lines; }
+
   const InputPosition& position() const { return position_; }
   // Whether the line last read begins with '%'.
   bool just_comment() const { return just_comment_; }
@@ -74,4 +78,5 @@ class AbcInput {
   bool just_comment_ = false;
   std::string last_line_;
   size_t lines_read_ = 0;
+  std::string* recording_ = nullptr;  // where the lines read are copied, or null
 };

@@ -44,15 +44,16 @@ TEST(KeepGoing, LeavesOutTheTunesWithErrorsInEveryOutput) {
       {{"-x"},
        "1,4,6,8,9",
        two + three + "ERROR: note too long\n" + seven,
-       "converted 5 of 9 tunes; 4 with errors\n"},
+       "converted 5 of 9 tunes; 4 with errors; 2 of them convert with -l\n"},
       {{"-t:^2"},
        "1,4,8,9",
        two + three + "ERROR: note too long\n" + "ERROR: transpose - too many sharps\n" +
            seven,
-       "converted 4 of 9 tunes; 5 with errors\n"},
+       "converted 4 of 9 tunes; 5 with errors; 2 of them convert with -l\n"},
       // The index reads a body only for its opening bars: the line X:8 falls
       // after them, so tune 8 is part of tune 7.
-      {{"-i"}, "1,4-7,9", two + three, "converted 6 of 8 tunes; 2 with errors\n"},
+      {{"-i"}, "1,4-7,9", two + three,
+       "converted 6 of 8 tunes; 2 with errors; 1 of them convert with -l\n"},
   };
   for (const Mode& m : modes) {
     const Files files = {{"f.abc", text}, {"index.fmt", kIndexFormat}};
@@ -76,6 +77,23 @@ TEST(KeepGoing, LeavesOutTheTunesWithErrorsInEveryOutput) {
           << m.options[0] << " " << output;
     }
   }
+}
+
+// Without the lenient reading, the summary counts the tunes left out that
+// it would convert (tune 3 has no title, tune 7 runs into the next X: line);
+// with it, or without errors, there is nothing to count.
+TEST(KeepGoing, TheSummaryCountsWhatTheLenientReadingConverts) {
+  const Files files = {{"f.abc", mistakes()}};
+  RunResult lenient = run_morvalen({"-k", "-l", "-x", "f.abc"}, files);
+  EXPECT_EQ(lenient.out.substr(lenient.out.rfind('\n', lenient.out.size() - 2) + 1),
+            "converted 7 of 9 tunes; 2 with errors\n");
+  // A tune left out for a mistake the lenient reading reads: "!trill!".
+  RunResult r = run_morvalen(
+      {"-k", "f.abc"}, {{"f.abc", "X:1\nT:A\nK:C\n!trill!C4|]\n\nX:2\nT:B\nK:C\nD4|]\n"}});
+  EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1),
+            "converted 1 of 2 tunes; 1 with errors; 1 of them convert with -l\n");
+  // The trial prints nothing of its own.
+  EXPECT_EQ(r.out.find("processing \"f   1 A\""), r.out.rfind("processing \"f   1 A\""));
 }
 
 TEST(KeepGoing, ARunWithoutErrorsSaysSo) {
