@@ -1,6 +1,9 @@
 #include "converter/reader/bars_lines.h"
 
 #include "common/int16.h"
+#include "converter/reader/beam.h"
+#include "converter/reader/other_voices.h"
+#include "converter/reader/scanner.h"
 #include "converter/reader/symbols.h"
 #include "converter/reader/tune_reader.h"
 
@@ -70,6 +73,26 @@ void ending_element(TuneReader& r, const Element& e) {
   } else {
     abc_error("repeat inappropriate for bar type");
   }
+}
+
+void overlay_element(TuneReader& r, const Element& e) {
+  if (!r.overlay_warned) {
+    abc_warning(r.input().position(),
+                "voice overlay & skipped: only the first line of notes is converted");
+    r.overlay_warned = true;
+  }
+  if (!r.transpose) return;
+  r.write_trans("&");
+  Voice& overlay = r.tune().voice("&", "");
+  if (!r.other_voices) r.other_voices = std::make_unique<OtherVoices>(r, overlay);
+  TuneReader& reader = r.other_voices->reader_for(overlay);
+  reader.bars.fbar_total = frac{0, 1};
+  reader.bars.bar_no = 0;
+  scan_music_line(reader, std::string(e.inner));
+  // The overlay's last note ends its beam and goes to the copy before the
+  // bar line after it.
+  end_beam(reader);
+  complete_last_note(reader);
 }
 
 void tie_element(TuneReader& r, const Element&) {

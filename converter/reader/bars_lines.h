@@ -27,6 +27,10 @@ void bar_element(TuneReader& r, const Element& e);
 // "repeat inappropriate for bar type".
 void ending_element(TuneReader& r, const Element& e);
 // A tie: the open note starts one, the next note ends it.
+// Leniently read: a voice overlay "&" in a tune of one staff, reported
+// once a tune and left out of the music; the transposed copy keeps it, its
+// notes moved, read into a voice of the tune that nothing prints.
+void overlay_element(TuneReader& r, const Element& e);
 void tie_element(TuneReader& r, const Element& e);
 void continuation_element(TuneReader& r, const Element& e);
 // The newline ends the score line at the last symbol, unless a

@@ -49,6 +49,8 @@ enum class ElementKind : int16_t {
                     // after a tuplet sign, a length or slash in a grace group
   kInvisibleRest,   // lenient: 'x'; value: REST
   kTupletBlanks,    // lenient: blanks after a tuplet sign or between its notes
+  kOverlay,         // lenient: '&' in a tune of one staff and the notes after it up
+                    // to the bar line; inner: those notes
 };
 
 struct Element {

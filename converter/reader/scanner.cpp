@@ -128,6 +128,19 @@ void other_voice_line(TuneReader& r, const std::string& line) {
 // first, which in a transposed tune is read for its transposed copy.
 // Returns false for a line of the melody.
 bool lenient_line(TuneReader& r, const std::string& line) {
+  if (line.starts_with("[V:") && line.find(']') != std::string::npos) {
+    // "[V:id]" before a line's music names its voice, as a V: line would.
+    const size_t close = line.find(']');
+    voice_line(r, "V:" + line.substr(3, close - 3) + "\n");
+    r.write_trans(line.substr(0, close + 1));
+    const std::string rest = line.substr(close + 1);
+    if (is_blank_line(rest)) {
+      r.write_trans(rest);
+    } else if (!lenient_line(r, rest)) {
+      scan_music_line(r, rest);
+    }
+    return true;
+  }
   const bool other = r.line_voice != nullptr && r.line_voice != &r.tune().melody();
   if (line.starts_with("V:")) {
     voice_line(r, line);

@@ -226,6 +226,17 @@ bool lenient_element(const TuneReader& r, const char* p, const char* line_start,
     case 'y':
       e = make(ElementKind::kSkipped, p, 1);
       return true;
+    case '&': {
+      // In a tune of one staff, the notes from '&' to the bar line overlay
+      // the bar's; "&&" and a tune of several staves keep the strict sense.
+      const Staves& staves = r.key().staves;
+      if (p[1] == '&' || staves.treble + staves.bass > 1) return false;
+      n = 1;
+      while (p[n] != '|' && p[n] != '\n' && p[n] != '\0' && p[n] != '%') ++n;
+      e = make(ElementKind::kOverlay, p, n);
+      e.inner = std::string_view(p + 1, static_cast<size_t>(n - 1));
+      return true;
+    }
     case 'x':
       e = make(ElementKind::kInvisibleRest, p, 1, REST);
       return true;

@@ -87,6 +87,7 @@ class TuneReader {
   std::string pending_gchord;  // lenient: chord names waiting for the next note
   Voice* line_voice = nullptr;      // lenient: the voice of the lines being read, once named
   bool other_voice_warned = false;  // lenient: the tune's other voices have been reported
+  bool overlay_warned = false;      // lenient: the tune's voice overlays have been reported
   // Lenient: the tune ended at an X: line with no empty line before it; the
   // line, the input's last, begins the next tune.
   bool ended_at_next_tune = false;

@@ -186,3 +186,35 @@ TEST(Lenient, ATuneMayHaveNoTitle) {
     }
   }
 }
+
+// A voice overlay in a tune of one staff is left out of the music with one
+// warning a tune; the transposed copy keeps it, its notes moved. "[V:id]"
+// before a line's music names the line's voice as a V: line does.
+TEST(Lenient, AVoiceOverlayAndInlineVoices) {
+  const std::string overlaid = tune("", "GABc d2 e2 & B4 c4|gfed B4 & G8|]");
+  const std::string plain = tune("", "GABc d2 e2|gfed B4|]");
+  RunResult got = run_morvalen({"-l", "-x", "t.abc"}, {{"t.abc", overlaid}});
+  RunResult expected = run_morvalen({"-x", "t.abc"}, {{"t.abc", plain}});
+  ASSERT_EQ(got.status, 0) << got.err;
+  EXPECT_EQ(got.files["music.tex"], expected.files["music.tex"]);
+  EXPECT_NE(got.out.find("WARNING: line no. 6 - voice overlay & skipped: only the first line "
+                         "of notes is converted\n"),
+            std::string::npos)
+      << got.out;
+  EXPECT_EQ(got.out.find("WARNING", got.out.find("WARNING") + 1), std::string::npos) << got.out;
+  RunResult copy = run_morvalen({"-l", "-t:^2", "t.abc"}, {{"t.abc", overlaid}});
+  EXPECT_NE(copy.files["transpose.abc"].find("ABcd e2 f2 & c4 d4|agfe c4 & A8|]"),
+            std::string::npos)
+      << copy.files["transpose.abc"];
+
+  const std::string voices = tune("", "[V:1]GABc d4|\n[V:2]B,CDE F4|\n[V:1]gfed B4|]");
+  const std::string first = tune("", "GABc d4|\ngfed B4|]");
+  got = run_morvalen({"-l", "-x", "t.abc"}, {{"t.abc", voices}});
+  expected = run_morvalen({"-x", "t.abc"}, {{"t.abc", first}});
+  ASSERT_EQ(got.status, 0) << got.err;
+  EXPECT_EQ(got.files["music.tex"], expected.files["music.tex"]);
+  copy = run_morvalen({"-l", "-t:^2", "t.abc"}, {{"t.abc", voices}});
+  EXPECT_NE(copy.files["transpose.abc"].find("[V:1]ABcd e4|\n[V:2]CDEF G4|\n[V:1]agfe c4|]"),
+            std::string::npos)
+      << copy.files["transpose.abc"];
+}
