@@ -128,6 +128,23 @@ std::string message_text(const std::string& text) {
   return out;
 }
 
+// A source text under the `mine` setting: the discography's TeX in it,
+// "{\XY}" (the macro of a D: field's code), is written as it stands, the
+// rest as text.
+void put_source_text(TexWriter& w, std::string_view text) {
+  size_t from = 0;
+  for (size_t at = text.find("{\\"); at != std::string_view::npos;
+       at = text.find("{\\", at + 1)) {
+    const size_t close = text.find('}', at);
+    if (close == std::string_view::npos || close - at < 3 || close - at > 4) continue;
+    put_text(w, text.substr(from, at - from));
+    w.put(text.substr(at, close + 1 - at));
+    from = close + 1;
+    at = close;
+  }
+  put_text(w, text.substr(from));
+}
+
 }  // namespace
 
 bool printable_letter(char32_t c) {
@@ -176,7 +193,11 @@ void draw_text(TexWriter& w, const char* type, const std::string& string) {
       return;
     }
     w.write("\\def\\", type, "true{Y}\\def\\", type, "string{");
-    put_text(w, string);
+    if (w.settings().mine && std::strcmp(type, "S") == 0) {
+      put_source_text(w, string);
+    } else {
+      put_text(w, string);
+    }
     w.put("}\n");
     return;
   }

@@ -139,8 +139,9 @@ void set_old_beam(TexWriter& w, int k, int16_t d);
 // through; "Z": a TeX message; any other: the flag and text macros of that
 // type, after checking the text for unescaped special characters. Under
 // the lenient setting nothing is refused: the text is written by
-// `put_text`, and a message has TeX's grouping and comment characters
-// left out.
+// `put_text` (but for the discography's macros "{\XY}" in the source under
+// the `mine` setting), and a message has TeX's grouping and comment
+// characters left out.
 void draw_text(TexWriter& w, const char* type, const std::string& string);
 
 // Whether the macro file prints letter `c`, a code point above 127: the

@@ -166,9 +166,43 @@ struct Escape {
   size_t length = 0;
 };
 
+bool is_ascii_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The letters of TeX's accents, written as older files write them: a
+// mark's letter in braces ("\'{e}", "\c{c}", "\'{\i}"), a dotless i
+// after a sign ("\'\i"), a blank after a mark that is a letter ("\c c",
+// "\v s"); "\o", "\O", "\l", "\L" and "\i" before no letter.
+Escape tex_accent(std::string_view t) {
+  const char c = t[1];
+  char32_t letter = 0;
+  if (t.substr(2, 4) == "{\\i}" && (letter = accented(c, 'i')) != 0) return {letter, 6};
+  if (t.size() >= 5 && t[2] == '{' && t[4] == '}' && (letter = accented(c, t[3])) != 0) {
+    return {letter, 5};
+  }
+  if (!is_ascii_letter(c) && t.substr(2, 2) == "\\i" && (letter = accented(c, 'i')) != 0) {
+    return {letter, 4};
+  }
+  if (is_ascii_letter(c) && t.size() >= 4 && t[2] == ' ' && (letter = accented(c, t[3])) != 0) {
+    return {letter, 4};
+  }
+  if (t.size() == 2 || !is_ascii_letter(t[2])) {
+    constexpr Named kSingles[] = {
+        {"o", U'ø'}, {"O", U'Ø'}, {"l", U'ł'}, {"L", U'Ł'}, {"i", U'ı'},
+    };
+    for (const Named& n : kSingles) {
+      if (n.name[0] == c) return {n.letter, 2};
+    }
+  }
+  return {};
+}
+
 Escape backslash_escape(std::string_view t) {
   if (t.size() < 2) return {};
   const char c = t[1];
+  const Escape tex = tex_accent(t);
+  if (tex.letter != 0) return tex;
   if (std::string_view("\\&#%$_{}~").find(c) != std::string_view::npos && c != '\0') {
     // "\~n" is a letter with a tilde; "\~" before anything else a tilde.
     if (c != '~' || t.size() < 3 || accented('~', t[2]) == 0) return {static_cast<char32_t>(c), 2};
@@ -252,6 +286,13 @@ std::string text_letters(std::string_view text) {
     Escape e;
     if (c == '\\') e = backslash_escape(text.substr(i));
     if (c == '&') e = entity_escape(text.substr(i));
+    if (c == '{' && i + 1 < text.size() && text[i + 1] == '\\') {
+      // A group of one escape, "{\'e}", is its letter.
+      e = backslash_escape(text.substr(i + 1));
+      const size_t close = i + 1 + e.length;
+      e = e.letter != 0 && close < text.size() && text[close] == '}' ? Escape{e.letter, e.length + 2}
+                                                                      : Escape{};
+    }
     if (e.letter == 0) {
       out += c;
       ++i;
@@ -259,6 +300,8 @@ std::string text_letters(std::string_view text) {
     }
     append_utf8(out, e.letter);
     i += e.length;
+    // TeX's empty group after a letter's control word ("\ss{}") ends it.
+    if (c == '\\' && is_ascii_letter(text[i - 1]) && text.substr(i, 2) == "{}") i += 2;
   }
   return out;
 }

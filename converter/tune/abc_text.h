@@ -37,8 +37,10 @@ std::string setting_value(std::string_view text, std::string_view name);
 // double acute, "\;a" ogonek, "\=o" macron, "\.z" dot); the ligatures
 // "\ss", "\ae", "\AE", "\oe", "\OE"; named entities ("&aring;", "&amp;"),
 // numbered ones ("&#229;", "&#xE5;"); "\u00e5" and "\U0001F3B5". A
-// backslash before one of \ & # % $ _ { } ~ is that character. Anything
-// else, an escape of no letter included, is kept as written.
+// backslash before one of \ & # % $ _ { } ~ is that character. TeX's
+// spellings of the same letters, which older files use, are read too:
+// "\c c", "\'{e}", "{\'e}", "\'\i", "\o", "\ss{}". Anything else, an
+// escape of no letter included, is kept as written.
 std::string text_letters(std::string_view text);
 
 // Appends the UTF-8 bytes of code point `c` to `out`.

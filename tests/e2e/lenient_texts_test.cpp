@@ -43,6 +43,9 @@ const Letter kEscapes[] = {
     {"\\'E", "É"},     {"\\vZ", "Ž"},      {"&aring;", "å"},   {"&aacute;", "á"},
     {"&Ouml;", "Ö"},   {"&szlig;", "ß"},   {"&#229;", "å"},    {"&#xE5;", "å"},
     {"&#XE5;", "å"},   {"\\u00e5", "å"},   {"\\u0151", "ő"},   {"&ndash;", "–"},
+    // TeX's spellings of the letters, as older files write them.
+    {"\\c c", "ç"},  {"{\\\"o}", "ö"}, {"\\\"{o}", "ö"}, {"\\'{\\i}", "í"},
+    {"\\'\\i", "í"}, {"\\o", "ø"},     {"\\ss{}", "ß"},
     // Not escapes: kept as written, then set as characters.
     {"\\qx", "$\\backslash$qx"}, {"&nosuch;", "\\&nosuch;"}, {"\\u00g5", "$\\backslash$u00g5"},
 };
@@ -90,6 +93,13 @@ TEST(LenientTexts, SpecialCharactersPrintAsThemselves) {
             "R\\&B \\#1 \\$5 a\\_b x\\^{}2 \\~{} $<$b$>$ a$\\vert$b $\\{$c$\\}$ $\\backslash$ "
             "\\& \\# \\$");
   EXPECT_EQ(text_macro(tex, "N"), "http://x.org/?lang=sw\\&id=12\\#top");
+}
+
+TEST(LenientTexts, TheDiscographyMacrosOfTheMineSettingStayTeX) {
+  const std::string text = tune("T:Tune\nS:Kerr & co\nD:LP2001 side 2\n", "GABc d4|]");
+  RunResult r = run_morvalen({"-x", "t.abc"}, {{"t.abc", text}, {"settings", "mine\nlenient\n"}});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(text_macro(r.files["music.tex"], "S"), "Kerr \\& co, {\\LP} -- 1 side 2");
 }
 
 TEST(LenientTexts, ALetterTheMacroFileCannotPrintIsWarnedOfAndMarked) {
