@@ -112,7 +112,47 @@ void transpose_gchord(TuneReader& r, std::string& str) {
 
 }  // namespace
 
+namespace {
+
+// Leniently, a quoted text that starts with '^', '_', '<', '>' or '@' is an
+// annotation, not a chord name.
+bool is_annotation(const TuneReader& r, std::string_view text) {
+  return r.settings().lenient && !text.empty() &&
+         std::string_view("^_<>@").find(text[0]) != std::string_view::npos;
+}
+
+// Adds the annotation `text` to `list` (see Note::annotations): its place
+// and its text; "@x,y" keeps its place sign and drops the offset. The
+// transposed copy has it as written.
+void add_annotation(TuneReader& r, std::string& list, std::string_view text) {
+  if (r.transpose) output_transpose(r);
+  list += text[0];
+  size_t i = 1;
+  if (text[0] == '@') {
+    const auto number = [&] {
+      while (i < text.size() && std::string_view("+-.0123456789").find(text[i]) !=
+                                    std::string_view::npos) {
+        ++i;
+      }
+    };
+    number();
+    if (i < text.size() && text[i] == ',') {
+      ++i;
+      number();
+    }
+    if (i > 1 && i < text.size() && is_blank(text[i])) ++i;
+  }
+  list += text.substr(i);
+  list += '\n';
+}
+
+}  // namespace
+
 void gchord_element(TuneReader& r, const Element& e) {
+  if (is_annotation(r, e.inner)) {
+    add_annotation(r, r.note->annotations, e.inner);
+    return;
+  }
   std::string str(e.inner);
   transpose_gchord(r, str);
   Note* n = r.note;
@@ -122,6 +162,10 @@ void gchord_element(TuneReader& r, const Element& e) {
 }
 
 void waiting_gchord_element(TuneReader& r, const Element& e) {
+  if (is_annotation(r, e.inner)) {
+    add_annotation(r, r.pending_annotations, e.inner);
+    return;
+  }
   std::string str(e.inner);
   transpose_gchord(r, str);
   if (!r.pending_gchord.empty()) r.pending_gchord += ' ';

@@ -66,12 +66,16 @@ void new_symbol(TuneReader& r, SymbolKind type) {
   r.last_made = sym;
   if (type == BAR) r.last_bar = &sym->u.bar;
   r.note = (type == NOTE) ? &sym->u.note : nullptr;
-  // Chord names met before blanks, a tuplet or a line end belong to the
-  // next note that is not a grace note.
+  // Chord names and annotations met before blanks, a tuplet or a line end
+  // belong to the next note that is not a grace note.
   if (r.note != nullptr && !r.pending_gchord.empty() && r.syntax.env[IN_GRACE] == 0) {
     r.note->has_gchord = true;
     r.note->gchord = std::move(r.pending_gchord);
     r.pending_gchord.clear();
+  }
+  if (r.note != nullptr && !r.pending_annotations.empty() && r.syntax.env[IN_GRACE] == 0) {
+    r.note->annotations = std::move(r.pending_annotations);
+    r.pending_annotations.clear();
   }
 }
 

@@ -85,6 +85,7 @@ class TuneReader {
                         // bar lines and "&&"
   bool tnote = false;   // the open note's transposed text waits to be written
   std::string pending_gchord;  // lenient: chord names waiting for the next note
+  std::string pending_annotations;  // lenient: annotations waiting for the next note
   Voice* line_voice = nullptr;      // lenient: the voice of the lines being read, once named
   bool other_voice_warned = false;  // lenient: the tune's other voices have been reported
   bool overlay_warned = false;      // lenient: the tune's voice overlays have been reported

@@ -102,6 +102,17 @@ void put_chord_char(TexWriter& w, const ChordText& c, size_t i, bool& math) {
   w.put(ch);
 }
 
+// The rest of a chord name after its root, read leniently: a flat right
+// after the root as the package's flat, the rest as text (a '#' is the
+// package's sharp).
+void put_chord_tail(TexWriter& w, std::string_view tail) {
+  if (!tail.empty() && tail[0] == 'b') {
+    w.put("\\Zfl ");
+    tail.remove_prefix(1);
+  }
+  put_text(w, tail, true);
+}
+
 // The guitar chord, its root letter with a sharp or flat spelt as a macro.
 void draw_gchord(TexWriter& w, const Note& note, int beam) {
   w.put("\\zcharnote ");
@@ -122,6 +133,18 @@ void draw_gchord(TexWriter& w, const Note& note, int beam) {
     w.put("}");
     return;
   }
+  if (w.settings().lenient) {
+    // A root is a letter A to G; a name without one is text throughout.
+    const char root = text[g];
+    if (root >= 'A' && root <= 'G') {
+      w.put(root);
+      put_chord_tail(w, std::string_view(text).substr(g + 1));
+    } else {
+      put_text(w, std::string_view(text).substr(g), true);
+    }
+    w.put('}');
+    return;
+  }
   const ChordText chord = chord_text(text);
   bool math = false;
   if (g < chord.text.size()) put_chord_char(w, chord, g, math);
@@ -136,6 +159,48 @@ void draw_gchord(TexWriter& w, const Note& note, int beam) {
   }
   for (size_t i = tail; i < chord.text.size(); ++i) put_chord_char(w, chord, i, math);
   w.put('}');
+}
+
+// The annotations of a note (see Note::annotations), each side's texts in
+// one macro: "\abcabove<pitch>{\abcline{text}...}". Above and below, they
+// stand clear of the chord names of the side these take (four steps
+// further out); "@" places its text above.
+void draw_annotations(TexWriter& w, const Note& note, int beam) {
+  const bool gchords_above = w.settings().gchords_above;
+  const bool rest = note.pitch == REST;
+  struct Side {
+    const char* macro;
+    std::string_view signs;
+    char pitch;
+  };
+  // The places of a chord name above and below (see draw_gchord).
+  const auto place_of = [](char letter) {
+    return static_cast<int>(std::string_view(pitch_letters).find(letter));
+  };
+  const Side sides[] = {
+      {"\\abcabove ", "^@",
+       letter_at((rest ? 30 : place_of(q_plus(note.pitch, beam))) + (gchords_above ? 4 : 0))},
+      {"\\abcbelow ", "_",
+       letter_at((rest ? 11 : place_of(L_minus(note.pitch, beam))) - (gchords_above ? 0 : 4))},
+      {"\\abcleft ", "<", letter_at(rest ? 22 : note.pitch)},
+      {"\\abcright ", ">", letter_at(rest ? 22 : note.pitch)},
+  };
+  const std::string_view list = note.annotations;
+  for (const Side& side : sides) {
+    bool open = false;
+    for (size_t at = 0; at < list.size();) {
+      const size_t end = list.find('\n', at);
+      const std::string_view one = list.substr(at, end - at);
+      at = end + 1;
+      if (side.signs.find(one[0]) == std::string_view::npos) continue;
+      if (!open) w.write(side.macro, side.pitch, '{');
+      open = true;
+      w.put("\\abcline{");
+      put_text(w, one.substr(1));
+      w.put('}');
+    }
+    if (open) w.put('}');
+  }
 }
 
 }  // namespace
@@ -158,6 +223,7 @@ char L_minus(int pitch, int beam) {
 void draw_attributes(TexWriter& w, const Note& note, char ul, char lu, char ud,
                      int beam) {
   if (note.has_gchord) draw_gchord(w, note, beam);
+  if (!note.annotations.empty()) draw_annotations(w, note, beam);
   for (Mark m : note.end) {
     if (m == BEAM_END_MARK) continue;
     if (m != SLUR_MARK && m != TIE_MARK) g_error("end unrecognised");

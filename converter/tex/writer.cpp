@@ -1,9 +1,13 @@
 #include "converter/tex/writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+
+#include "converter/tune/abc_text.h"
 
 TexWriter::TexWriter(TexPackage package_, const Settings& settings_in)
     : package(package_), settings_(settings_in) {}
@@ -77,9 +81,124 @@ void set_old_beam(TexWriter& w, int k, int16_t d) {
   w.state.old_beam[static_cast<size_t>(k)] = d;
 }
 
+namespace {
+
+// The letters above Latin-1 that the macro file defines with
+// "\abc@defuni", in order; keep the two lists in step.
+constexpr char32_t kMacroLetters[] = {
+    256,  257,  258,  259,  260,  261,  262,  263,  264,  265,  266,  267,  268,  269,
+    270,  271,  274,  275,  276,  277,  278,  279,  280,  281,  282,  283,  284,  285,
+    286,  287,  288,  289,  290,  291,  292,  293,  296,  297,  298,  299,  300,  301,
+    302,  303,  304,  305,  308,  309,  310,  311,  313,  314,  315,  316,  321,  322,
+    323,  324,  325,  326,  327,  328,  332,  333,  334,  335,  336,  337,  338,  339,
+    340,  341,  342,  343,  344,  345,  346,  347,  348,  349,  350,  351,  352,  353,
+    354,  355,  356,  357,  360,  361,  362,  363,  364,  365,  366,  367,  368,  369,
+    370,  371,  372,  373,  374,  375,  376,  377,  378,  379,  380,  381,  382,  8211,
+    8212, 8216, 8217, 8220, 8221, 8226, 8230, 8364,
+};
+
+// The TeX that prints an ASCII character as itself, or null when the
+// character is its own TeX.
+const char* tex_of_ascii(char c) {
+  switch (c) {
+    case '\\': return "$\\backslash$";
+    case '{': return "$\\{$";
+    case '}': return "$\\}$";
+    case '$': return "\\$";
+    case '&': return "\\&";
+    case '#': return "\\#";
+    case '%': return "\\%";
+    case '_': return "\\_";
+    case '^': return "\\^{}";
+    case '~': return "\\~{}";
+    case '<': return "$<$";
+    case '>': return "$>$";
+    case '|': return "$\\vert$";
+    default: return nullptr;
+  }
+}
+
+// A message's text: the letters of its escapes, without the characters
+// that would end TeX's message or the line early.
+std::string message_text(const std::string& text) {
+  std::string out;
+  for (char c : text_letters(text)) {
+    if (c != '{' && c != '}' && c != '%' && c != '\\' && c != '#') out += c;
+  }
+  return out;
+}
+
+// A source text under the `mine` setting: the discography's TeX in it,
+// "{\XY}" (the macro of a D: field's code), is written as it stands, the
+// rest as text.
+void put_source_text(TexWriter& w, std::string_view text) {
+  size_t from = 0;
+  for (size_t at = text.find("{\\"); at != std::string_view::npos;
+       at = text.find("{\\", at + 1)) {
+    const size_t close = text.find('}', at);
+    if (close == std::string_view::npos || close - at < 3 || close - at > 4) continue;
+    put_text(w, text.substr(from, at - from));
+    w.put(text.substr(at, close + 1 - at));
+    from = close + 1;
+    at = close;
+  }
+  put_text(w, text.substr(from));
+}
+
+}  // namespace
+
+bool printable_letter(char32_t c) {
+  if (c >= 0xA0 && c <= 0xFF) return c != 0xA4 && c != 0xA5;
+  return std::binary_search(std::begin(kMacroLetters), std::end(kMacroLetters), c);
+}
+
+void put_text(TexWriter& w, std::string_view text, bool chord) {
+  const std::string letters = text_letters(text);
+  size_t i = 0;
+  while (i < letters.size()) {
+    const size_t at = i;
+    const char32_t c = next_letter(letters, &i);
+    if (c < 0x80) {
+      const char ch = static_cast<char>(c);
+      const char* tex = chord && ch == '#' ? "\\Zsh " : tex_of_ascii(ch);
+      if (tex != nullptr) {
+        w.put(tex);
+      } else {
+        w.put(ch);
+      }
+    } else if (i - at == 1 || printable_letter(c)) {
+      // A byte that starts no UTF-8 letter is a Latin-1 letter, as the
+      // macro file reads it.
+      w.put(std::string_view(letters).substr(at, i - at));
+    } else {
+      std::printf("WARNING: the letter U+%04X in \"%s\" cannot be printed: ? printed\n",
+                  static_cast<unsigned>(c), letters.c_str());
+      w.put('?');
+    }
+  }
+}
+
 void draw_text(TexWriter& w, const char* type, const std::string& string) {
   if (type == nullptr) {
     w.print("%s%%\n", string.c_str());
+    return;
+  }
+  if (w.settings().lenient && std::strcmp(type, "Z") == 0) {
+    w.write("\\message{", message_text(string), "}%\n");
+    return;
+  }
+  if (w.settings().lenient) {
+    if (string.empty()) {
+      w.write("\\def\\", type, "true{N}\n");
+      return;
+    }
+    w.write("\\def\\", type, "true{Y}\\def\\", type, "string{");
+    if (w.settings().mine && std::strcmp(type, "S") == 0) {
+      put_source_text(w, string);
+    } else {
+      put_text(w, string);
+    }
+    w.put("}\n");
     return;
   }
   if (std::strcmp(type, "Z") == 0) {

@@ -137,8 +137,25 @@ void set_old_beam(TexWriter& w, int k, int16_t d);
 
 // Writes one line of header text. `type` null: the text and "%" pass
 // through; "Z": a TeX message; any other: the flag and text macros of that
-// type, after checking the text for unescaped special characters.
+// type, after checking the text for unescaped special characters. Under
+// the lenient setting nothing is refused: the text is written by
+// `put_text` (but for the discography's macros "{\XY}" in the source under
+// the `mine` setting), and a message has TeX's grouping and comment
+// characters left out.
 void draw_text(TexWriter& w, const char* type, const std::string& string);
+
+// Whether the macro file prints letter `c`, a code point above 127: the
+// Latin-1 letters and signs but for the currency sign and the yen, and the
+// letters of other scripts that it builds from accents ("\abc@defuni").
+bool printable_letter(char32_t c);
+
+// Writes `text`, a text of the lenient reading, as TeX that prints it as
+// written: its escapes as the letters they name (see `text_letters`), in
+// UTF-8; the characters TeX takes for markup (\ { } $ & # % _ ^ ~ < > |)
+// as themselves. A letter that the macro file cannot print is written as
+// "?" with a warning. `chord`: a chord name, whose '#' is the package's
+// sharp and whose flat after the root is written by the caller.
+void put_text(TexWriter& w, std::string_view text, bool chord = false);
 
 void draw_header(TexWriter& w);  // "\tune{\header%"
 void open_tune(TexWriter& w);    // starts a piece

@@ -29,3 +29,24 @@ std::string stripcpy(std::string_view in);
 // between quotes when the value is quoted, else up to the next blank; empty
 // when the text has no such setting. Names match whole and as written.
 std::string setting_value(std::string_view text, std::string_view name);
+
+// The letters a text of the notation names, in UTF-8: its escapes
+// replaced by the letters they stand for. A backslash, a mark and a letter
+// ("\`a" grave, "\'e" acute, "\^o" circumflex, "\"u" umlaut, "\~n" tilde,
+// "\cc" cedilla, "\aa" ring, "\oo" slash, "\ua" breve, "\vs" caron, "\Ho"
+// double acute, "\;a" ogonek, "\=o" macron, "\.z" dot); the ligatures
+// "\ss", "\ae", "\AE", "\oe", "\OE"; named entities ("&aring;", "&amp;"),
+// numbered ones ("&#229;", "&#xE5;"); "\u00e5" and "\U0001F3B5". A
+// backslash before one of \ & # % $ _ { } ~ is that character. TeX's
+// spellings of the same letters, which older files use, are read too:
+// "\c c", "\'{e}", "{\'e}", "\'\i", "\o", "\ss{}". Anything else, an
+// escape of no letter included, is kept as written.
+std::string text_letters(std::string_view text);
+
+// Appends the UTF-8 bytes of code point `c` to `out`.
+void append_utf8(std::string& out, char32_t c);
+
+// The code point of the UTF-8 sequence at `text[*at]`, `*at` moved past
+// it; or, for a byte that starts no whole sequence (a Latin-1 letter, a
+// byte of ASCII), the byte itself with `*at` moved by one.
+char32_t next_letter(std::string_view text, size_t* at);

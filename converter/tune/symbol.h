@@ -177,6 +177,7 @@ struct Note : NoteValues {
     static_cast<NoteValues&>(*this) = NoteValues();
     attributes.clear();
     gchord.clear();
+    annotations.clear();
     start.clear();
     end.clear();
   }
@@ -184,15 +185,19 @@ struct Note : NoteValues {
 
   std::string attributes;  // accent characters and macro letters, in reading order
   std::string gchord;      // the guitar chord's text
+  // Lenient: the annotations, texts printed by the note and never
+  // transposed, in reading order; each is its place ('^' above, '_' below,
+  // '<' left, '>' right, '@' placed at an offset), its text and a newline.
+  std::string annotations;
   MarkList start;          // marks of things that begin at this note
   MarkList end;            // marks of things that end at this note
 };
-// Every member of a Note outside NoteValues is one of the four texts that
+// Every member of a Note outside NoteValues is one of the five texts that
 // `reset` clears.
 static_assert(sizeof(Note) == sizeof(NoteValues) + (alignof(std::string) -
                                                     sizeof(NoteValues) % alignof(std::string)) %
                                                        alignof(std::string) +
-                                  2 * sizeof(std::string) + 2 * sizeof(MarkList),
+                                  3 * sizeof(std::string) + 2 * sizeof(MarkList),
               "a Note's member that is not a text belongs to NoteValues");
 
 // Payload of a BAR symbol.
