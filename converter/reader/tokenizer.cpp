@@ -75,9 +75,14 @@ Element make(ElementKind kind, const char* p, int length, int value = 0) {
 }
 
 // A guitar chord at `p`: its text between the quotes, and its length.
-Element gchord_at(const char* p, ElementKind kind) {
+// With `escapes` (the lenient reading), a backslash takes the character
+// after it into the text, so "\"" is a quote of the text (as in "K\"onig").
+Element gchord_at(const char* p, ElementKind kind, bool escapes = false) {
   int n = 1;
-  while (p[n] != '"' && p[n] != '\0') ++n;
+  while (p[n] != '"' && p[n] != '\0') {
+    if (escapes && p[n] == '\\' && p[n + 1] != '\0' && p[n + 1] != '\n') ++n;
+    ++n;
+  }
   if (p[n] != '"') abc_error("line ended mid gchord");
   Element e = make(kind, p, n + 1);
   e.inner = std::string_view(p + 1, static_cast<size_t>(n - 1));
@@ -193,7 +198,7 @@ bool lenient_element(const TuneReader& r, const char* p, const char* line_start,
       e = make(ElementKind::kSkipped, p, 1);
       return true;
     case '"': {
-      e = gchord_at(p, ElementKind::kWaitingGchord);
+      e = gchord_at(p, ElementKind::kWaitingGchord, true);
       // After a sign that opens a note, the name waits for the note.
       const bool opened = sx.token == TOK_OPEN_SLUR || sx.token == TOK_ACCENT ||
                           sx.token == TOK_MACRO;

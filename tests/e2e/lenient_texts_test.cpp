@@ -176,6 +176,7 @@ TEST(LenientTexts, AnnotationsPrintByTheirNoteAndAreNotTransposed) {
        "\\abcabove q{\\abcline{wait}}\\wh g"},
       {"escapes and special characters", "\"^R&B #1 &#229;\"G8|]", "",
        "\\abcabove q{\\abcline{R\\&B \\#1 å}}"},
+      {"an escaped quote in the text", "\"^K\\\"onig\"G8|]", "", "\\abcabove q{\\abcline{König}}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
