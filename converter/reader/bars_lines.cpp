@@ -99,6 +99,8 @@ void tie_element(TuneReader& r, const Element&) {
   r.syntax.env[IN_TIE] = 1;
   // The syntax table lets a tie follow only a note, so a note is open here.
   if (r.note != nullptr) r.note->start.add(TIE_MARK);
+  // Leniently, a tie inside a tuplet leaves its beam to the tuplet's end.
+  if (r.settings().lenient && r.syntax.env[IN_TUPLET] != 0) return;
   end_beam(r);
 }
 

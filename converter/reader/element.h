@@ -48,7 +48,8 @@ enum class ElementKind : int16_t {
                     // mark '!' or '$', a stray ']', a tie inside a chord, blanks
                     // after a tuplet sign, a length or slash in a grace group
   kInvisibleRest,   // lenient: 'x'; value: REST
-  kTupletBlanks,    // lenient: blanks after a tuplet sign or between its notes
+  kJoiningBlanks,   // lenient: blanks that join what they stand between: after a
+                    // tuplet sign or between its notes, after a decoration
   kOverlay,         // lenient: '&' in a tune of one staff and the notes after it up
                     // to the bar line; inner: those notes
 };

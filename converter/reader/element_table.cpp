@@ -95,7 +95,7 @@ constexpr Row ROWS[] = {
   {K::kSkippedDecoration, TOK_MACRO, Check::kNone, COPY_AFTER, NO_SYMBOL, Capture::kNone, skipped_decoration_element},
   {K::kSkipped, TOK_SPACE, Check::kNone, COPY, NO_SYMBOL, Capture::kNone, no_handler},
   {K::kInvisibleRest, TOK_NOTE, Check::kCheck, OPEN_NOTE, NO_SYMBOL, Capture::kNormalNote, invisible_rest_element},
-  {K::kTupletBlanks, TOK_SPACE, Check::kNone, COPY, NO_SYMBOL, Capture::kAlways, no_handler},
+  {K::kJoiningBlanks, TOK_SPACE, Check::kNone, COPY, NO_SYMBOL, Capture::kAlways, no_handler},
   {K::kOverlay, TOK_AMPERSAND, Check::kNone, END_BEAM, NO_SYMBOL, Capture::kNone, overlay_element},
 };
 // clang-format on

@@ -117,7 +117,7 @@ Element lenient_bar_at(const char* p, const char* line_start) {
     int type;
   };
   static constexpr Form FORMS[] = {
-      {":||:", DOUBLE_REPEAT}, {":|:", DOUBLE_REPEAT}, {":|]", END_REPEAT},
+      {":||:", DOUBLE_REPEAT}, {":||2", SECOND_ENDING}, {":|:", DOUBLE_REPEAT}, {":|]", END_REPEAT},
       {":||", END_REPEAT},     {":]", END_REPEAT},     {"[|:", START_REPEAT},
       {"[|]", SINGLE_BAR},     {"||:", START_REPEAT},  {".|", SINGLE_BAR},
       {"|2", SECOND_ENDING},  // a second ending ends the repeat before it
@@ -140,6 +140,12 @@ bool blanks_inside_tuplet(const TuneReader& r) {
   const SyntaxState& sx = r.syntax;
   if (sx.env[IN_TUPLET] == 0) return false;
   return sx.token == TOK_TUPLET || r.chords.tuplet_note_no + 1 < r.chords.tuplet_n_notes;
+}
+
+// Leniently read: blanks after a decoration, which belongs to the next note.
+bool after_decoration(const TuneReader& r) {
+  const int16_t token = r.syntax.token;
+  return token == TOK_ACCENT || token == TOK_MACRO;
 }
 
 // Leniently read: a letter that other tools let a file define as a
@@ -167,10 +173,10 @@ bool lenient_element(const TuneReader& r, const char* p, const char* line_start,
   switch (p[0]) {
     case ' ':
     case '\t':
-      if (!in_chord && !blanks_inside_tuplet(r)) return false;
+      if (!in_chord && !blanks_inside_tuplet(r) && !after_decoration(r)) return false;
       while (is_blank(p[n])) ++n;
       if (!in_chord && (p[n] == '\n' || p[n] == '%')) return false;
-      e = make(in_chord ? ElementKind::kChordBlanks : ElementKind::kTupletBlanks, p, n);
+      e = make(in_chord ? ElementKind::kChordBlanks : ElementKind::kJoiningBlanks, p, n);
       return true;
     case ',':
     case '\'':
