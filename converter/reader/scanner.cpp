@@ -1,5 +1,6 @@
 #include "converter/reader/scanner.h"
 
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -129,6 +130,12 @@ void other_voice_line(TuneReader& r, const std::string& line) {
 // Returns false for a line of the melody.
 bool lenient_line(TuneReader& r, const std::string& line) {
   const bool other = r.line_voice != nullptr && r.line_voice != &r.tune().melody();
+  if (line.size() >= 2 && line[1] == ':' && std::strchr("rms+", line[0]) != nullptr) {
+    // A remark "r:", a macro "m:", a symbol line "s:" or a field's
+    // continuation "+:": passed over.
+    copy_whole_line(r, line);
+    return true;
+  }
   if (line.starts_with("V:")) {
     voice_line(r, line);
   } else if (line.starts_with("w:")) {

@@ -96,7 +96,7 @@ bool lenient_element(const TuneReader& r, const char* p, Element& e) {
       e = make(ElementKind::kChordBlanks, p, n);
       return true;
     case '[':
-      if (p[1] == '\0' || std::strchr("KLMPQ", p[1]) == nullptr || p[2] != ':') return false;
+      if (p[1] == '\0' || std::strchr("IKLMNPQRUmr", p[1]) == nullptr || p[2] != ':') return false;
       if ((n = closed_length(p, ']')) == 0) return false;
       e = make(ElementKind::kInlineField, p, n);
       e.inner = std::string_view(p + 1, static_cast<size_t>(n - 2));
