@@ -81,6 +81,13 @@ const Habit kHabits[] = {
     {"an inline meter under a unit length", "X:1\nT:Habit\nM:4/4\nL:1/8\nK:G\nGABc d4|[M:3/4]def2 g2|]\n",
      "X:1\nT:Habit\nM:4/4\nL:1/8\nK:G\nGABc d4|\\\nM:3/4\nL:1/8\ndef2 g2|]\n", nullptr,
      "[M:3/4]efg2 a2|]"},
+    {"a meter of the body after a length of the body",
+     "X:1\nT:Habit\nM:4/4\nK:G\nL:1/8\nGABc d4|\nM:2/4\ndefg|a4|]\n",
+     "X:1\nT:Habit\nM:4/4\nK:G\nL:1/8\nGABc d4|\nM:2/4\nL:1/8\ndefg|a4|]\n", nullptr,
+     "M:2/4\nefga|"},
+    {"a meter of the body in a tune without a length, which it sets as strictly",
+     "X:1\nT:Habit\nM:4/4\nK:G\nGABc d4|\nM:2/4\ndefg|a4|]\n",
+     "X:1\nT:Habit\nM:4/4\nK:G\nGABc d4|\nM:2/4\ndefg|a4|]\n", nullptr, "M:2/4\nefga|", false},
     {"no key", "X:1\nT:Habit\nM:4/4\nL:1/8\nK:none\nGABc d4|]\n",
      "X:1\nT:Habit\nM:4/4\nL:1/8\nK:C\nGABc d4|]\n", nullptr, "K:D\nABcd e4|]", false},
 };
@@ -186,7 +193,7 @@ TEST(LenientFields, ABassClefPrintsTheNotesWhereAStrictBassStavePutsThem) {
   // letters name pitches whatever the clef): F3 is "M", A4 "h".
   const std::string tex = tex_of({"-l", "-x"}, "X:1\nT:Bass\nM:4/4\nL:1/4\nK:F clef=bass\nF, A|]\n");
   EXPECT_NE(tex.find("\\generalsignature{-1}%\n\\setclef1\\bass\n"), std::string::npos) << tex;
-  EXPECT_NE(tex.find("\\qu M\\ql h"), std::string::npos) << tex;
+  EXPECT_NE(heads(tex).find("\\q M\\q h"), std::string::npos) << tex;
   EXPECT_NE(tex_of({"-l"}, "X:1\nT:Bass\nM:4/4\nL:1/4\nK:F clef=bass\nF, A|]\n")
                 .find("\\cleftoksi{6}\n"),
             std::string::npos);
@@ -236,13 +243,13 @@ TEST(LenientFields, OtherClefsAndTheirSettings) {
   // octave= moves the printed notes by octaves, middle= by the steps from
   // the clef's own middle line; "c" on the middle line of a bass stave is
   // printed as the D below middle C would be without it ("K").
-  EXPECT_NE(tex_of({"-l", "-x"}, head + "K:C octave=1\nC E G c|]\n").find("\\ql j\\ql l\\ql n\\ql q"),
+  EXPECT_NE(heads(tex_of({"-l", "-x"}, head + "K:C octave=1\nC E G c|]\n")).find("\\q j\\q l\\q n\\q q"),
             std::string::npos);
-  EXPECT_NE(tex_of({"-l", "-x"}, head + "K:C octave=-1\nc e g c'|]\n").find("\\qu c\\qu e\\qu g\\ql j"),
+  EXPECT_NE(heads(tex_of({"-l", "-x"}, head + "K:C octave=-1\nc e g c'|]\n")).find("\\q c\\q e\\q g\\q j"),
             std::string::npos);
-  EXPECT_NE(
-      tex_of({"-l", "-x"}, head + "K:C clef=bass middle=d\nd f a d'|]\n").find("\\qu K\\qu M\\ql a\\ql d"),
-      std::string::npos);
+  EXPECT_NE(heads(tex_of({"-l", "-x"}, head + "K:C clef=bass middle=d\nd f a d'|]\n"))
+                .find("\\q K\\q M\\q a\\q d"),
+            std::string::npos);
   EXPECT_EQ(tune_part(tex_of({"-l", "-x"}, head + "K:C clef=bass middle=d\nd f a d'|]\n")),
             tune_part(tex_of({"-l", "-x"}, head + "K:C clef=bass\nD, F, A, D|]\n")));
 }
@@ -261,7 +268,7 @@ TEST(LenientFields, ClefsOfVoicesAndChangesOfClef) {
   // line begins with it.
   std::string tex = tex_of({"-l", "-x"}, head + "K:C\nc d e f|[K:clef=bass]C, D, E, F,|]\n");
   EXPECT_NE(tex.find("\\setclef1\\bass%\n\\changecontext"), std::string::npos) << tex;
-  EXPECT_NE(tex.find("\\qu J\\qu K\\qu L\\qu M"), std::string::npos) << tex;
+  EXPECT_NE(heads(tex).find("\\q J\\q K\\q L\\q M"), std::string::npos) << tex;
   tex = tex_of({"-l", "-x"}, head + "K:C\nc d [K:bass]C, D,|]\n");
   EXPECT_NE(tex.find("\\enotes%\n\\setclef1\\bass%\n\\changeclefs%\n"), std::string::npos) << tex;
   tex = tex_of({"-l", "-x"}, head + "K:C bass\nC, D, E, F,|\nK:clef=treble\nc d e f|]\n");
