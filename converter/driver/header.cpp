@@ -9,6 +9,7 @@
 #include "common/int16.h"
 #include "converter/driver/log.h"
 #include "converter/driver/text.h"
+#include "converter/music/key.h"
 #include "converter/tune/abc_text.h"
 
 namespace {
@@ -61,6 +62,7 @@ struct HeaderRead {
   // Lenient: header fields met before the title, read after it in order.
   std::vector<std::string> early;
   size_t early_next = 0;  // the next of `early` to read
+  char last_letter = '\0';  // lenient: the field a "+:" line goes on with
 
   bool index_kind() const { return setup.kind == OutputKind::kIndex; }
 };
@@ -107,6 +109,16 @@ void next_header_line(HeaderRead& h, const char* message) {
 
 void append_separated(std::string& field, const std::string& text) {
   if (!field.empty()) field += ", ";
+  field += text;
+}
+
+// Lenient: a further N: line joins the notes before it, after a blank when
+// they end a sentence or a clause, else after "; ".
+void append_note(std::string& field, const std::string& text) {
+  if (text.empty()) return;
+  if (!field.empty()) {
+    field += std::strchr(".,;:!?", field.back()) != nullptr ? " " : "; ";
+  }
   field += text;
 }
 
@@ -159,7 +171,12 @@ void header_field(HeaderRead& h, char letter, const std::string& line) {
       }
       break;
     case 'C':
-      header.field('C') = index_kind ? detex(text) : text;
+      if (h.setup.settings.lenient) {
+        // Every composer line prints.
+        append_separated(header.field('C'), index_kind ? detex(text) : text);
+      } else {
+        header.field('C') = index_kind ? detex(text) : text;
+      }
       break;
     case 'S':
       if (!index_kind) append_separated(header.field('S'), text);
@@ -171,9 +188,51 @@ void header_field(HeaderRead& h, char letter, const std::string& line) {
       header.field('Z') = detex(text);
       if (!index_kind) draw_text(*h.setup.tex, "Z", header.field('Z'));
       break;
+    case 'V':
+      // Leniently, a voice's definition: its clef is read with the tune.
+      if (h.setup.settings.lenient) {
+        header.voices.push_back(stripcpy(text));
+        break;
+      }
+      [[fallthrough]];
     default:
       abc_warning(h.setup.input.position(), "ignoring %c field in header", letter);
   }
+}
+
+// A field of the letters "BEGILMNOPQR", its line not stripped: the text
+// replaces what the header held, but leniently notes (N:) add up.
+void plain_field(HeaderRead& h, char letter, const std::string& line) {
+  std::string text = stripcpy(std::string_view(line).substr(2));
+  if (letter == 'N' && h.setup.settings.lenient) {
+    append_note(h.header.field('N'), text);
+  } else {
+    h.header.field(letter) = std::move(text);
+  }
+}
+
+// Lenient: whether the line is a field of a lower-case letter ("r:", a
+// remark; "m:", "s:") or a continuation "+:", which the header passes over
+// or adds to the field before it.
+bool is_lower_field(std::string_view line) {
+  return line.size() >= 2 && ((line[0] >= 'a' && line[0] <= 'z') || line[0] == '+') &&
+         line[1] == ':';
+}
+
+// Lenient: a "+:" line goes on with the text of the field before it.
+void continue_field(HeaderRead& h, const std::string& line) {
+  std::string text = stripcpy(std::string_view(line).substr(2));
+  const char letter = h.last_letter;
+  if (text.empty() || letter == '\0') return;
+  std::string* field = nullptr;
+  if (letter == 'T') {
+    field = &h.header.titles.back();
+  } else if (std::strchr("ABCDGNORSZ", letter) != nullptr) {
+    field = &h.header.field(letter);
+  }
+  if (field == nullptr) return;
+  if (!field->empty()) *field += ' ';
+  *field += text;
 }
 
 // Passes over the free text lines after an H: field, up to the next field
@@ -259,19 +318,38 @@ void fields_to_key(HeaderRead& h) {
   while (!h.xline.starts_with("K:")) {
     const std::string& line = h.xline;
     copy_if_transposed(h, line);
+    const bool lenient = h.setup.settings.lenient;
     if (!is_field(line)) {
-      if (!is_comment(line)) abc_error("unrecognised line");
+      if (lenient && is_lower_field(line)) {
+        if (line[0] == '+') continue_field(h, line);
+      } else if (!is_comment(line)) {
+        abc_error("unrecognised line");
+      }
     } else if (std::strchr("BEGILMNOPQR", line[0]) != nullptr) {
-      h.header.field(line[0]) = stripcpy(std::string_view(line).substr(2));
+      h.last_letter = line[0];
+      plain_field(h, line[0], line);
     } else if (line[0] == 'H') {
       skip_history(h);
       continue;
     } else {
+      h.last_letter = line[0];
       strip(h.xline, tail);
       header_field(h, h.xline[0], h.xline);
     }
     next_header_line(h, "unrecognised line");
   }
+}
+
+// Lenient: the K: line's settings after its key ("clef=bass") are kept
+// apart, and go on after the key in the transposed copy; a K: line without
+// a key ("K:none", "K:clef=bass", "K:") is in C.
+void key_line(TuneHeader& header) {
+  std::string key;
+  split_key_settings(header.field('K'), key, header.key_settings);
+  if (!header.key_settings.empty()) header.key_comment.insert(0, " " + header.key_settings);
+  const size_t start = key.find_first_not_of(" \t");
+  if (start == std::string::npos || key.compare(start, 4, "none") == 0) key = "C";
+  header.field('K') = key;
 }
 
 }  // namespace
@@ -323,4 +401,19 @@ void read_header(std::string& xline, const HeaderSetup& setup, TuneHeader& heade
   fields_to_key(h);
   strip(xline, h.header.key_comment);
   h.header.field('K').assign(xline, 2);
+  if (setup.settings.lenient) key_line(h.header);
+}
+
+void take_later_fields(const HeaderSetup& setup, TuneHeader& header) {
+  std::string line;
+  HeaderRead h{setup, line, header, {}, 0};
+  for (const std::string& field : header.later_fields) {
+    line = field;
+    if (std::strchr("BGNOR", line[0]) != nullptr) {
+      plain_field(h, line[0], line);
+    } else {
+      header_field(h, line[0], line);
+    }
+  }
+  header.later_fields.clear();
 }

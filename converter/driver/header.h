@@ -58,3 +58,10 @@ std::string detex(const std::string& s);
 // prints the progress line, writes the banner and copies the lines to the
 // transposed copy. Input errors throw InputError.
 void read_header(std::string& xline, const HeaderSetup& setup, TuneHeader& header);
+
+// Lenient: takes the information fields that the tune's body held
+// (`header.later_fields`: A:, B:, C:, D:, G:, N:, O:, R:, S:, Z:) into the
+// header as if the header had held them after its own, and empties the
+// list: texts that print go to the heading (several N: and C: lines all
+// print), the others are kept for the index.
+void take_later_fields(const HeaderSetup& setup, TuneHeader& header);

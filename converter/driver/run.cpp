@@ -259,7 +259,15 @@ bool Run::file_line() {
   if (!line.starts_with("X:")) return true;
 
   in_tune_ = true;
-  switch (selection_.test(line.c_str() + 2)) {
+  SelectionState::Verdict verdict = selection_.test(line.c_str() + 2);
+  if (verdict == SelectionState::SKIPPED && settings_.lenient && selection_.takes_unnumbered()) {
+    // Leniently, a tune without a reference number is converted with its
+    // file when the file is selected whole.
+    abc_warning(input_.position(), "tune X:%s has no reference number: converted with the whole file",
+                stripcpy(std::string_view(line).substr(2)).c_str());
+    verdict = SelectionState::SELECTED;
+  }
+  switch (verdict) {
     case SelectionState::MALFORMED:
       std::printf("error in input format\n");
       std::printf("abandoning file \"%s\"\n", file_name_.c_str());
@@ -539,8 +547,37 @@ void Run::process_tune() {
   read_tune(reader);
   // A tune that ran into the next tune's X: line leaves that line to treat.
   if (reader.ended_at_next_tune) treat_again_ = true;
-  if (tex_) tune2tex(*tex_, tune_);
+  if (settings_.lenient) take_later_fields(header_setup, tune_.header);
+  if (tex_) write_tex();
   if (index_kind()) write_index(tune_.header, reader);
+}
+
+namespace {
+
+// Whether the melody holds a note or a rest.
+bool has_music(const Tune& tune) {
+  const Symbol* head = tune.melody().symbols.first();
+  for (const Symbol* s = head != nullptr ? head->next : nullptr; s != nullptr; s = s->next) {
+    if (s->type == NOTE && s->u.note.pitch != NO_PITCH) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Writes the tune just read to the TeX output. Leniently, its notes are
+// placed for their clefs first, and a tune without music is reported and
+// left out, rather than printed as a heading over nothing.
+void Run::write_tex() {
+  if (settings_.lenient) {
+    if (!has_music(tune_)) {
+      abc_warning(input_.position(), "tune X:%s has no music: nothing of it is printed",
+                  stripcpy(tune_.header.number).c_str());
+      return;
+    }
+    place_notes_for_clefs(tune_);
+  }
+  tune2tex(*tex_, tune_);
 }
 
 // Writes the index records of the tune just read.

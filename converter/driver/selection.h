@@ -39,6 +39,12 @@ struct SelectionState {
   // number and returns its place among them (1 for the first).
   int16_t next_joint();
 
+  // Whether the file is selected whole: a selection without ranges ("-").
+  bool whole_file() const { return ranges == "-"; }
+  // Lenient: whether the current tune, whose X: line holds no reference
+  // number above 0 ("X:EJ-64", "X:0"), is taken with the whole file.
+  bool takes_unnumbered() const { return x < 1 && whole_file(); }
+
   enum Verdict { SKIPPED, SELECTED, MALFORMED };
   // The selection test for a tune whose X: line has `number` after "X:".
   Verdict test(const char* number);

@@ -1,9 +1,12 @@
 #include "converter/music/key.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "common/error.h"
+#include "common/int16.h"
 #include "converter/tune/diagnostics.h"
 
 namespace {
@@ -154,6 +157,7 @@ void sharps_flats(Field* key, KeyState& state, const Transposition& t,
       std::printf("Key not recognised - using C\n");
       state.staves = Staves{0, 1};
       key->info1 = t.transpose;
+      state.signature = *key;
       return;
     }
     // A pipe key, "Hp" or "HP": two sharps, and a '#' or 'b' as after a tonic.
@@ -189,6 +193,7 @@ void sharps_flats(Field* key, KeyState& state, const Transposition& t,
     ++i;
   }
   key->info1 = static_cast<int16_t>(s_f + t.transpose);
+  state.signature = *key;
 }
 
 int16_t transpose_root(const std::string& root, const Transposition& t, TransposedText* out) {
@@ -201,4 +206,294 @@ int16_t transpose_root(const std::string& root, const Transposition& t, Transpos
   const int16_t moved = static_cast<int16_t>(sharps + t.transpose);
   if (t.active()) write_trans(out, key_name(moved));
   return moved;
+}
+
+namespace {
+
+// The words of a K: or V: text: runs of characters between blanks, a
+// quoted part (name="Bass part") kept whole with its blanks.
+std::vector<std::string_view> words_of(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i >= text.size()) break;
+    const size_t start = i;
+    bool quoted = false;
+    while (i < text.size() && (quoted || (text[i] != ' ' && text[i] != '\t'))) {
+      if (text[i] == '"') quoted = !quoted;
+      ++i;
+    }
+    words.push_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+std::string lowered(std::string_view s) {
+  std::string t(s);
+  for (char& c : t) c = lower(c);
+  return t;
+}
+
+// A clef of ABC 2.1 by its letter and the stave line it stands on.
+struct ClefName {
+  const char* name;
+  char letter;  // 'G', 'C' or 'F'
+  int line;     // counted from the bottom
+};
+
+constexpr ClefName CLEF_NAMES[] = {
+    {"treble", 'G', 2},  {"alto", 'C', 3},         {"tenor", 'C', 4},  {"bass", 'F', 4},
+    {"baritone", 'F', 3}, {"soprano", 'C', 1},     {"mezzosoprano", 'C', 2},
+    {"mezzo", 'C', 2},   {"subbass", 'F', 5},      {"perc", 'G', 2},   {"percussion", 'G', 2},
+    {"drum", 'G', 2},    {"none", 'G', 2},
+};
+
+// MusiXTeX's number of a clef letter on a stave line.
+int16_t clef_code(char letter, int line) {
+  switch (letter) {
+    case 'G':
+      return line == 1 ? 9 : 0;
+    case 'C':
+      return static_cast<int16_t>(line >= 1 && line <= 4 ? line : 4);
+    default:  // 'F'
+      return static_cast<int16_t>(line == 3 ? 5 : line == 5 ? 7 : 6);
+  }
+}
+
+// Reads a clef's name ("bass", "treble-8", "alto1", and after "clef=" also
+// "G2", "F") into `s`; false, leaving `s` as it was, for any other word.
+bool read_clef_name(std::string_view word, bool letters_too, ClefSettings& s) {
+  const std::string w = lowered(word);
+  size_t at = 0;
+  char letter = '\0';
+  int line = 0;
+  for (const ClefName& n : CLEF_NAMES) {
+    const size_t length = std::strlen(n.name);
+    if (w.compare(0, length, n.name) == 0 && length > at) {
+      at = length;
+      letter = n.letter;
+      line = n.line;
+    }
+  }
+  if (at == 0 && letters_too && !w.empty() && std::strchr("gcf", w[0]) != nullptr) {
+    at = 1;
+    letter = static_cast<char>(w[0] - 'a' + 'A');
+    line = letter == 'G' ? 2 : letter == 'C' ? 3 : 4;
+  }
+  if (at == 0) return false;
+  if (at < w.size() && w[at] >= '1' && w[at] <= '5') line = w[at++] - '0';
+  int16_t eight = 0;
+  if (at + 2 == w.size() && w[at + 1] == '8') {
+    if (w[at] == '+' || w[at] == '^') eight = 1;
+    if (w[at] == '-' || w[at] == '_') eight = -1;
+    if (eight != 0) at += 2;
+  }
+  if (at != w.size()) return false;
+  s.clef_given = true;
+  s.clef = clef_code(letter, line);
+  s.eight = eight;
+  return true;
+}
+
+// The pitch of a note written as in ABC ("d,", "B", "c'"), or 0.
+int16_t read_pitch(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && std::strchr("^_=", text[i]) != nullptr) ++i;
+  if (i >= text.size()) return 0;
+  int pitch = letter_pitch(text[i]);
+  if (pitch == 0) return 0;
+  for (++i; i < text.size(); ++i) {
+    if (text[i] == '\'') {
+      pitch += 7;
+    } else if (text[i] == ',') {
+      pitch -= 7;
+    } else {
+      return 0;
+    }
+  }
+  return pitch > 0 && pitch < 60 ? static_cast<int16_t>(pitch) : 0;
+}
+
+// Whether `word` is a setting `name=value`: letters, then '='.
+bool is_setting(std::string_view word) {
+  size_t equals = word.find('=');
+  if (equals == 0 || equals == std::string_view::npos) return false;
+  for (size_t i = 0; i < equals; ++i) {
+    const char c = word[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_')) return false;
+  }
+  return true;
+}
+
+// Whether the key's word at `index` of the K: text is a setting or a
+// clef's name alone rather than part of the key.
+bool is_key_setting(std::string_view word, size_t index) {
+  if (is_setting(word)) return true;
+  if (index == 0 && lowered(word) == "none") return false;
+  ClefSettings s;
+  return read_clef_name(word, false, s);
+}
+
+}  // namespace
+
+void split_key_settings(std::string_view text, std::string& key, std::string& settings) {
+  key.clear();
+  settings.clear();
+  const std::vector<std::string_view> words = words_of(text);
+  size_t first_setting = words.size();
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (is_key_setting(words[i], i)) {
+      first_setting = i;
+      break;
+    }
+  }
+  if (first_setting == words.size()) {
+    key.assign(text);
+    return;
+  }
+  // The key: the text before the first setting, and the key's words after it.
+  const size_t cut = static_cast<size_t>(words[first_setting].data() - text.data());
+  key.assign(text.substr(0, cut));
+  while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
+  for (size_t i = first_setting; i < words.size(); ++i) {
+    std::string& part = is_key_setting(words[i], i) ? settings : key;
+    if (!part.empty()) part += ' ';
+    part += words[i];
+  }
+}
+
+bool names_key(std::string_view key) {
+  size_t i = 0;
+  while (i < key.size() && (key[i] == ' ' || key[i] == '\t')) ++i;
+  if (i >= key.size()) return false;
+  const char c = key[i];
+  return (c >= 'A' && c <= 'G') || c == 'H' || lowered(key.substr(i, 4)) == "none";
+}
+
+ClefSettings read_clef_settings(std::string_view text) {
+  ClefSettings s;
+  for (std::string_view word : words_of(text)) {
+    const size_t equals = word.find('=');
+    if (!is_setting(word)) {
+      read_clef_name(word, false, s);
+      continue;
+    }
+    const std::string name = lowered(word.substr(0, equals));
+    std::string_view value = word.substr(equals + 1);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+      value = value.substr(1, value.size() - 2);
+    }
+    if (name == "clef") {
+      read_clef_name(value, true, s);
+    } else if (name == "middle" || name == "m") {
+      if (int16_t pitch = read_pitch(value)) {
+        s.middle_given = true;
+        s.middle = pitch;
+      }
+    } else if (name == "octave") {
+      const std::string number(value);
+      const char* p = number.c_str();
+      int16_t octave = 0;
+      if (scan_int16(p, octave) && *p == '\0' && octave >= -4 && octave <= 4) {
+        s.octave_given = true;
+        s.octave = octave;
+      }
+    }
+  }
+  return s;
+}
+
+void StaffClef::apply(const ClefSettings& s) {
+  if (s.clef_given) {
+    clef = s.clef;
+    eight = s.eight;
+    middle = middle_line();
+  }
+  if (s.middle_given) middle = s.middle;
+  if (s.octave_given) octave = s.octave;
+}
+
+int16_t StaffClef::middle_line() const {
+  switch (clef) {
+    case 1:
+      return 20;
+    case 2:
+      return 18;
+    case 3:
+      return 16;
+    case 4:
+      return 14;
+    case 5:
+      return 12;
+    case 6:
+      return 10;
+    case 7:
+      return 8;
+    case 9:
+      return 24;
+    default:
+      return 22;
+  }
+}
+
+namespace {
+
+// The settings of a V: line's text after "V:": the words after the
+// voice's name.
+ClefSettings voice_settings(std::string_view definition) {
+  size_t i = 0;
+  while (i < definition.size() && (definition[i] == ' ' || definition[i] == '\t')) ++i;
+  while (i < definition.size() && definition[i] != ' ' && definition[i] != '\t') ++i;
+  return read_clef_settings(definition.substr(i));
+}
+
+// The name of the voice a V: line's text after "V:" defines.
+std::string_view voice_id(std::string_view definition) {
+  const std::vector<std::string_view> words = words_of(definition);
+  return words.empty() ? std::string_view() : words.front();
+}
+
+}  // namespace
+
+StaffClef start_clef(const Tune& tune) {
+  StaffClef clef;
+  const TuneHeader& header = tune.header;
+  const Voice& melody = tune.melody();
+  clef.apply(read_clef_settings(header.key_settings));
+  for (const std::string& line : header.voices) {
+    if (melody.id.empty() || voice_id(line) == melody.id) {
+      clef.apply(voice_settings(line));
+      break;
+    }
+  }
+  if (!melody.definition.empty()) clef.apply(voice_settings(melody.definition));
+  return clef;
+}
+
+StaffClef field_clef(const Field& key, const StaffClef& before) {
+  std::string text, settings;
+  split_key_settings(std::string_view(key.string).substr(std::min<size_t>(2, key.string.size())),
+                     text, settings);
+  StaffClef clef = before;
+  if (!settings.empty()) clef.apply(read_clef_settings(settings));
+  return clef;
+}
+
+StaffClef place_notes_for_clefs(Tune& tune) {
+  Voice& melody = tune.melody();
+  if (melody.staves.total() != 1) return StaffClef();
+  const StaffClef first = start_clef(tune);
+  StaffClef clef = first;
+  int shift = clef.shift();
+  Symbol* head = melody.symbols.first();
+  for (Symbol* s = head != nullptr ? head->next : nullptr; s != nullptr; s = s->next) {
+    if (s->type == FIELD && !s->u.field.string.empty() && s->u.field.string[0] == 'K') {
+      clef = field_clef(s->u.field, clef);
+      shift = clef.shift();
+    } else if (s->type == NOTE && s->u.note.pitch > 0 && shift != 0) {
+      s->u.note.pitch = static_cast<int16_t>(std::clamp(s->u.note.pitch + shift, 1, 32767));
+    }
+  }
+  return first;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "converter/music/transpose.h"
 #include "converter/tune/symbol.h"
@@ -18,6 +19,7 @@
 struct KeyState {
   Staves staves;                       // the staves the key declares
   int16_t global_accidentals[7] = {};  // accidental code by letter, a = 0 ... g = 6
+  FieldValues signature;               // the last key field's sharps and pipe key
 };
 
 // The names of the major keys by their number of sharps, -8 ("Fb") to 12
@@ -53,6 +55,73 @@ void sharps_flats(Field* key, KeyState& state, const Transposition& t,
 // "transposed key out of range". Any other text prints
 // "Gchord not recognised - using C\n" and is C moved by `t`.
 int16_t transpose_root(const std::string& root, const Transposition& t, TransposedText* out);
+
+// Lenient: the clef settings of a K: or V: line (ABC 2.1), as they change
+// the printed music. A clef is MusiXTeX's clef number: 0 treble, 1 soprano,
+// 2 mezzo-soprano, 3 alto, 4 tenor, 5 baritone, 6 bass, 7 sub-bass, 9 French
+// violin clef.
+struct ClefSettings {
+  bool clef_given = false;    // clef=NAME, or a clef's name alone ("bass")
+  int16_t clef = 0;           // the clef named
+  int16_t eight = 0;          // "+8" (1) or "-8" (-1) after the name: an 8 drawn
+  bool middle_given = false;  // middle=PITCH
+  int16_t middle = 0;         // the pitch written on the stave's middle line
+  bool octave_given = false;  // octave=N
+  int16_t octave = 0;
+};
+
+// Lenient: the clef in force on a stave of one clef, and where it prints
+// the written notes.
+struct StaffClef {
+  int16_t clef = 0;     // MusiXTeX's clef number (see ClefSettings)
+  int16_t eight = 0;    // an 8 drawn above (1) or below (-1) the clef
+  int16_t middle = 22;  // the written pitch that stands on the middle line
+  int16_t octave = 0;   // octaves the notes are printed above where written
+
+  // Takes the settings of a K: or V: line: a new clef brings its own middle
+  // line unless middle= is given with it.
+  void apply(const ClefSettings& s);
+  // The pitch of the middle line of the clef's stave.
+  int16_t middle_line() const;
+  // Steps that a note is printed above its written pitch.
+  int shift() const { return middle_line() - middle + 7 * octave; }
+  // Whether the clef is an F clef (baritone, bass, sub-bass).
+  bool is_bass() const { return clef >= 5 && clef <= 7; }
+  // The pitch above which stems point down: the middle line, two steps
+  // higher on an F clef, as on the strict reading's bass staves.
+  int16_t stem_median() const { return static_cast<int16_t>(middle_line() + (is_bass() ? 2 : 0)); }
+  bool operator==(const StaffClef&) const = default;
+};
+
+// Lenient: splits the text of a K: line after "K:" (its comment already
+// stripped) into the key, which `sharps_flats` reads ("Amaj", "D exp ^c"),
+// and the settings ABC 2.1 writes after it (`name=value` words and the
+// names of clefs alone: "clef=bass middle=d", "treble-8"). The settings
+// keep their order, one blank between them. A text without settings is
+// all key.
+void split_key_settings(std::string_view text, std::string& key, std::string& settings);
+
+// Lenient: whether the K: text after "K:" names a key (a tonic, "Hp", or
+// "none"); "K:clef=bass" changes the clef alone.
+bool names_key(std::string_view key);
+
+// Lenient: the clef settings among the words of `text` (a K: line's
+// settings, or a V: line after its voice's name); any other word is passed
+// over.
+ClefSettings read_clef_settings(std::string_view text);
+
+// Lenient: prints each note of the melody where its clef puts it: from
+// the clef that the header's K: settings, the melody's V: line in the
+// header and its first V: line in the body give, and from every K: field
+// of the body that sets a clef, middle= or octave=, the printed pitch of
+// each note after it is moved by the clef's `shift()`. A tune of several
+// staves (K:C 2&0) is left as it is. Returns the clef the tune starts in.
+StaffClef place_notes_for_clefs(Tune& tune);
+
+// Lenient: the clef the melody starts in, as `place_notes_for_clefs` finds
+// it, and that of a K: field of the body (`before` the clef in force).
+StaffClef start_clef(const Tune& tune);
+StaffClef field_clef(const Field& key, const StaffClef& before);
 
 // Compares the first `n` characters of two texts case-blind, as strncmp
 // does with the lower-cased texts. `n` above 98 ends the run with

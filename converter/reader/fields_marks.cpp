@@ -1,5 +1,7 @@
 #include "converter/reader/fields_marks.h"
 
+#include <cstring>
+
 #include "converter/reader/beam.h"
 #include "converter/reader/symbols.h"
 #include "converter/reader/tune_reader.h"
@@ -29,12 +31,52 @@ void end_piece_at(Symbol* s, bool justify) {
 
 namespace {
 
+// Leniently: whether the tune has given a unit note length, in its header
+// or in an L: field of the body.
+bool length_given(const TuneReader& r) {
+  return !r.header().field('L').empty() || r.header().length_in_body;
+}
+
+// Leniently: a K: field with settings after its key ("K:G clef=bass"): the
+// key is read as the strict reading reads it, the settings are kept in the
+// field's text for the clef and written after the key to the transposed
+// copy. A K: field without a key ("K:clef=bass") keeps the signature in
+// force.
+void key_with_settings(TuneReader& r, Field& field, const std::string& key,
+                       const std::string& settings, const std::string& comment) {
+  const std::string whole = field.string;
+  if (names_key(key)) {
+    const size_t start = key.find_first_not_of(" \t");
+    field.string = key.compare(start, 4, "none") == 0 ? "K:C" : "K:" + key;
+    sharps_flats(&field, r.key(), r.transposition(), r.trans_out());
+  } else {
+    static_cast<FieldValues&>(field) = r.key().signature;
+    r.write_trans("K:");
+  }
+  field.string = whole;
+  r.write_trans((names_key(key) && !settings.empty() ? " " : "") + settings + comment);
+}
+
+// Leniently: whether a K: field is read by `key_with_settings`: it has
+// settings, or no key, or the key "none".
+bool lenient_key(const std::string& key, const std::string& settings) {
+  if (!settings.empty() || !names_key(key)) return true;
+  const size_t start = key.find_first_not_of(" \t");
+  return key.compare(start, 4, "none") == 0;
+}
+
 // Applies a field of the body: a FIELD symbol, and the key, length, meter or
-// tempo it sets; the symbol before it is `before`.
+// tempo it sets; the symbol before it is `before`. Leniently, every field
+// may stand in the body: the information fields (A:, B:, C:, D:, G:, N:,
+// O:, R:, S:, Z:) go to the header when the tune is read, the others (r:
+// remarks among them) are passed over; only X: stays refused.
 void apply_field(TuneReader& r, Symbol* before, std::string& str) {
   std::string comment;
   strip(str, comment);
   char letter = str.empty() ? '\0' : str[0];
+  const bool lenient = r.settings().lenient;
+  std::string key, settings;
+  if (letter == 'K' && lenient) split_key_settings(std::string_view(str).substr(2), key, settings);
   if (letter != 'K' && r.transpose) {
     r.write_trans(str);
     r.write_trans(comment);
@@ -49,15 +91,24 @@ void apply_field(TuneReader& r, Symbol* before, std::string& str) {
     case '\\':
       break;
     case 'K':
+      if (lenient && lenient_key(key, settings)) {
+        key_with_settings(r, field, key, settings, comment);
+        break;
+      }
       sharps_flats(&field, r.key(), r.transposition(), r.trans_out());
       if (r.transpose) r.write_trans(comment);
       break;
     case 'L':
       set_dnl(str.substr(2), r.meter());
+      if (lenient) r.tune().header.length_in_body = true;
       break;
-    case 'M':
+    case 'M': {
+      // Leniently, a meter keeps the unit length that an L: field gave.
+      const int16_t dnl = r.meter().dnl;
       set_base(&field, r.meter());
+      if (lenient && length_given(r)) r.meter().dnl = dnl;
       break;
+    }
     case 'Q':
       field.info1 = r.meter().dnl;
       break;
@@ -66,7 +117,10 @@ void apply_field(TuneReader& r, Symbol* before, std::string& str) {
       end_piece_at(before, r.settings().justification);
       break;
     default:
-      abc_error("%c field not allowed in tune body", letter);
+      if (!lenient || letter == 'X' || letter == '\0') {
+        abc_error("%c field not allowed in tune body", letter);
+      }
+      if (std::strchr("ABCDGNORSZ", letter) != nullptr) r.tune().header.later_fields.push_back(str);
   }
 }
 

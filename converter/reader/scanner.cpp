@@ -1,5 +1,6 @@
 #include "converter/reader/scanner.h"
 
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -142,6 +143,12 @@ bool lenient_line(TuneReader& r, const std::string& line) {
     return true;
   }
   const bool other = r.line_voice != nullptr && r.line_voice != &r.tune().melody();
+  if (line.size() >= 2 && line[1] == ':' && std::strchr("rms+", line[0]) != nullptr) {
+    // A remark "r:", a macro "m:", a symbol line "s:" or a field's
+    // continuation "+:": passed over.
+    copy_whole_line(r, line);
+    return true;
+  }
   if (line.starts_with("V:")) {
     voice_line(r, line);
   } else if (line.starts_with("w:")) {

@@ -189,7 +189,11 @@ bool lenient_element(const TuneReader& r, const char* p, const char* line_start,
         e = lenient_bar_at(p, line_start);
         return e.length > 0;
       }
-      if (!((p[1] >= 'A' && p[1] <= 'Z') || p[1] == 'r') || p[2] != ':') return false;
+      // An inline field of a letter that may change in the body; a voice
+      // named inside a line is no such field.
+      if (p[1] == '\0' || std::strchr("ABCDGIKLMNOPQRSUZmr", p[1]) == nullptr || p[2] != ':') {
+        return false;
+      }
       if ((n = closed_length(p, ']')) == 0) return false;
       e = make(ElementKind::kInlineField, p, n);
       e.inner = std::string_view(p + 1, static_cast<size_t>(n - 2));

@@ -101,7 +101,7 @@ int16_t direction_value(TexWriter& w, int n, const Symbol* first, int beam) {
   } else if (w.state.hp != 0) {
     d = 1;
   } else {
-    int median = w.state.stave < w.state.staves.bass ? 12 : 22;
+    int median = w.state.stave < w.state.staves.bass ? 12 : w.state.clef.stem_median();
     long long sum = beam;
     const Symbol* s = first;
     for (int j = 0; j < n; ++j, s = s->next) sum += s->u.note.pitch - median;

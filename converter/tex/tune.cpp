@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/error.h"
 #include "common/int16.h"
+#include "converter/music/key.h"
 #include "converter/music/length.h"
 #include "converter/tex/bar.h"
 #include "converter/tex/beam.h"
@@ -69,6 +73,266 @@ int symbol2tex(TexWriter& w, const Symbol* s) {
   }
 }
 
+// The clef macro's argument: MusiXTeX's name where it has one.
+std::string clef_argument(int16_t clef) {
+  if (clef == 6) return "\\bass";
+  if (clef == 3) return "\\alto";
+  if (clef == 0) return "\\treble";
+  return "{" + std::to_string(clef) + "}";
+}
+
+// Lenient: writes the clef `clef` where `before` was in force: at a
+// tune's start (over the treble clef), between the notes of a bar, or with
+// the bar line being written, which then changes the context. A clef with
+// an 8 below or above is drawn so at the tune's start (MusiXTeX and
+// OpusTeX).
+void draw_clef(TexWriter& w, const StaffClef& clef, const StaffClef& before) {
+  const bool start = w.state.new_tune;
+  if (start && clef.eight != 0 && !w.musictex()) {
+    if (clef.clef == 0) {
+      w.write("\\settrebleclefsymbol1", clef.eight > 0 ? "\\trebleoct" : "\\treblelowoct", '\n');
+    } else if (clef.clef == 6) {
+      w.write("\\setbassclefsymbol1", clef.eight > 0 ? "\\bassoct" : "\\basslowoct", '\n');
+    }
+  }
+  if (clef.clef == before.clef) return;
+  if (!start && w.state.in_bar && w.state.in_notes) close_music(w);
+  if (!w.musictex()) {
+    w.write("\\setclef1", clef_argument(clef.clef));
+  } else {
+    w.write("\\cleftoksi{", static_cast<int>(clef.clef), '}');
+  }
+  if (start) {
+    w.put('\n');
+    return;
+  }
+  w.put("%\n");
+  if (w.state.in_bar) {
+    w.put("\\changeclefs%\n");
+  } else {
+    w.state.change_context = true;
+  }
+}
+
+// Lenient: whether a K: field of the body names a key (a field of the
+// strict reading always does), and the settings after its key.
+bool body_key(const TexWriter& w, const Field* f, std::string& settings) {
+  settings.clear();
+  if (!w.settings().lenient) return true;
+  std::string key;
+  split_key_settings(field_text(f->string), key, settings);
+  return names_key(key);
+}
+
+// Lenient: a K: field of the body, with the clef that its settings change
+// written before its key signature.
+void body_key2tex(TexWriter& w, const Field* f) {
+  std::string settings;
+  const bool has_key = body_key(w, f, settings);
+  if (!settings.empty() && w.state.staves.total() == 1) {
+    const StaffClef clef = field_clef(*f, w.state.clef);
+    draw_clef(w, clef, w.state.clef);
+    w.state.clef = clef;
+  }
+  if (has_key) key2tex(w, f);
+}
+
+// The characters of a text that TeX reads as markup where the text cannot
+// mean it: printed as themselves. A backslash and the character after it
+// (an accent, "\&") are passed on; braces are kept where they pair up.
+std::string tempo_text(const std::string& text) {
+  int depth = 0;
+  bool paired = true;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (text[i] == '{') {
+      ++depth;
+    } else if (text[i] == '}' && --depth < 0) {
+      paired = false;
+    }
+  }
+  paired = paired && depth == 0;
+  std::string t;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\' && i + 1 < text.size()) {
+      t += c;
+      t += text[++i];
+    } else if (c == '\\') {
+      t += "$\\backslash$";
+    } else if (std::strchr("#$%&_", c) != nullptr) {
+      t += '\\';
+      t += c;
+    } else if (c == '^' || c == '~') {
+      t += c == '^' ? "\\^{}" : "\\~{}";
+    } else if ((c == '{' || c == '}') && !paired) {
+      t += c == '{' ? "$\\{$" : "$\\}$";
+    } else {
+      t += c;
+    }
+  }
+  return t;
+}
+
+// Lenient: a tempo as the ABC 2.1 standard writes it: texts in quotes
+// before or after the beat ("Allegro" 1/4=120), one beat or several
+// (1/4 3/8 1/4=40), beats of any length (3/8=120), the old forms (120,
+// C=120, C2=C), or a text alone, quoted or not. What cannot be read as a
+// tempo is printed as it is written.
+struct Tempo {
+  std::string before;           // the text before the beats
+  std::string after;            // the text after them
+  std::vector<int16_t> beats;   // the beat notes, in 32nds
+  bool relative = false;        // "=C": the tempo before, kept for the new beat
+  int16_t bpm = 0;              // beats per minute, unless relative
+  int16_t new_beat = 0;         // "=Cn": the new beat, in 32nds
+};
+
+// Reads a beat "n/d" or "Cn" (n units of `unit`; `count`, when given, is
+// n and stays as it is for "C") at `p`; 0 when there is none.
+int16_t read_beat(const char*& p, int16_t unit, int16_t& count) {
+  const char* q = p;
+  if (*q == 'C') {
+    ++q;
+    if (is_digit(*q)) count = scan_digits(q);
+    p = q;
+    return wrap16(unit * count);
+  }
+  if (!is_digit(*q)) return 0;
+  int16_t n = scan_digits(q);
+  if (*q != '/' || !is_digit(q[1])) return 0;
+  ++q;
+  int16_t d = scan_digits(q);
+  if (d <= 0 || n <= 0 || (32 * n) % d != 0 || 32 * n / d > 96) return 0;
+  p = q;
+  return static_cast<int16_t>(32 * n / d);
+}
+
+// Reads at `p` the beats, '=' and the beats per minute (or "C", the tempo
+// before for a new beat) into `tempo`, and moves `p` past them; false,
+// changing nothing, when there is no such mark there.
+bool read_mark(const char*& p, int16_t unit, Tempo& tempo) {
+  const char* q = p;
+  std::vector<int16_t> beats;
+  // The count of units of "C" carries to a "C" after '=' without one, as
+  // the strict reading takes it ("C2=C").
+  int16_t count = 1;
+  while (int16_t beat = read_beat(q, unit, count)) {
+    beats.push_back(beat);
+    q = skip_blanks(q);
+  }
+  if (beats.empty() || *q != '=') return false;
+  q = skip_blanks(q + 1);
+  bool relative = false;
+  int16_t bpm = 0, new_beat = 0;
+  if (*q == 'C') {
+    relative = true;
+    new_beat = read_beat(q, unit, count);
+  } else if (is_digit(*q)) {
+    bpm = scan_digits(q);
+  } else {
+    return false;
+  }
+  if (*q != '\0' && *q != ' ' && *q != '\t' && *q != '"') return false;
+  tempo.beats = std::move(beats);
+  tempo.relative = relative;
+  tempo.bpm = bpm;
+  tempo.new_beat = new_beat;
+  p = q;
+  return true;
+}
+
+// A text of the tempo without its quotes, blanks at its ends left out.
+std::string unquoted(std::string_view text) {
+  std::string t;
+  for (char c : text) {
+    if (c != '"') t += c;
+  }
+  const size_t first = t.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  return t.substr(first, t.find_last_not_of(" \t") - first + 1);
+}
+
+// Reads the tempo text `text`: a mark (beats '=' number) anywhere among its
+// words, quoted or not, the words before and after it being its texts; or
+// a lone number outside quotes (the old form: units per minute); or else
+// a text alone.
+void read_tempo(const std::string& text, int16_t unit, Tempo& tempo) {
+  const char* start = text.c_str();
+  bool quoted = false;
+  const char* lone_number = nullptr;  // the one word outside quotes, when a number
+  int words_outside = 0;
+  for (const char* p = start; *p != '\0';) {
+    if (*p == '"') quoted = !quoted;
+    const bool word_start = !quoted && *p != ' ' && *p != '\t' && *p != '"' &&
+                            (p == start || p[-1] == ' ' || p[-1] == '\t' || p[-1] == '"');
+    if (word_start) {
+      const char* end = p;
+      if (read_mark(end, unit, tempo)) {
+        tempo.before = unquoted(std::string_view(start, static_cast<size_t>(p - start)));
+        tempo.after = unquoted(end);
+        return;
+      }
+      ++words_outside;
+      const char* q = p;
+      scan_digits(q);
+      if (q != p && (*q == '\0' || *q == ' ' || *q == '\t' || *q == '"')) lone_number = p;
+    }
+    ++p;
+  }
+  if (words_outside == 1 && lone_number != nullptr) {
+    const char* q = lone_number;
+    tempo.beats.push_back(unit);
+    tempo.bpm = scan_digits(q);
+    tempo.before = unquoted(std::string_view(start, static_cast<size_t>(lone_number - start)));
+    tempo.after = unquoted(q);
+    return;
+  }
+  tempo.before = unquoted(text);
+}
+
+// The metronome's notes: each beat's note, dotted where its length is, a
+// blank between them.
+std::string beat_notes(const std::vector<int16_t>& beats) {
+  std::string notes;
+  for (size_t i = 0; i < beats.size(); ++i) {
+    if (i > 0) notes += " 1\\enspace";
+    if (beats[i] % 3 == 0) notes += "\\pt1";
+    notes += "\\" + note_head(std::clamp(abclog2(beats[i]), 0, 5), 'u');
+  }
+  return notes;
+}
+
+// Lenient: writes the tempo of `tempo` in any of the standard's forms.
+void draw_lenient_tempo(TexWriter& w, const Field* tempo) {
+  Tempo t;
+  read_tempo(field_text(tempo->string), tempo->info1, t);
+  if (t.before.empty() && t.after.empty() && t.beats.empty()) return;
+  if (w.state.new_tune) open_tune(w);
+  if (!t.beats.empty()) {
+    int16_t length = 0;
+    for (int16_t beat : t.beats) length = wrap16(length + beat);
+    if (t.relative) {
+      // The tempo before, for the new beat.
+      const int16_t beats = wrap16(w.state.bpm * w.state.tempo_length);
+      const int16_t beat = t.new_beat != 0 ? t.new_beat : length;
+      t.bpm = beat != 0 ? wrap16(beats / beat) : w.state.bpm;
+    }
+    w.state.tempo_length = length;
+    w.state.bpm = t.bpm;
+  }
+  if (w.state.in_notes) close_music(w);
+  w.put("\\notes\\Uptext{");
+  if (!t.before.empty()) {
+    w.write("{\\bf ", tempo_text(t.before), '}');
+    if (!t.beats.empty()) w.put("\\enspace");
+  }
+  if (!t.beats.empty()) w.write("\\metron{", beat_notes(t.beats), "}{", t.bpm, '}');
+  if (!t.after.empty()) w.write("\\enspace{\\bf ", tempo_text(t.after), '}');
+  w.put("}\\enotes%\n");
+}
+
 }  // namespace
 
 void tune2tex(TexWriter& w, const Tune& tune) {
@@ -80,6 +344,7 @@ void tune2tex(TexWriter& w, const Tune& tune) {
   w.state.slur_level = 0;
   w.state.staves = tune.melody().staves;
   w.state.written_fields.clear();
+  w.state.clef = StaffClef();
   const std::vector<std::string>& title = header.titles;
   const std::string empty;
   const std::string& main_title = title.empty() ? empty : title[0];
@@ -105,6 +370,10 @@ void tune2tex(TexWriter& w, const Tune& tune) {
   draw_header(w);
   key2tex(w, &tune.key_field);
   draw_staves(w);
+  if (w.settings().lenient && w.state.staves.total() == 1) {
+    w.state.clef = start_clef(tune);
+    draw_clef(w, w.state.clef, StaffClef());
+  }
   draw_meter_new(w, &tune.meter_field);
   draw_size(w, header.field('E'));
   if (!header.field('Q').empty()) draw_tempo(w, &tune.tempo_field);
@@ -218,6 +487,10 @@ void draw_size(TexWriter& w, const std::string& size) {
 }
 
 void draw_tempo(TexWriter& w, const Field* tempo) {
+  if (w.settings().lenient) {
+    draw_lenient_tempo(w, tempo);
+    return;
+  }
   int16_t old_tempo_length = w.state.tempo_length;
   int16_t length = 1;
   if (w.state.new_tune) open_tune(w);
@@ -274,7 +547,7 @@ void fields2tex(TexWriter& w, const Field* f) {
       draw_size(w, field_text(f->string));
       return;
     case 'K':
-      key2tex(w, f);
+      body_key2tex(w, f);
       return;
     case 'M':
       draw_meter_new(w, f);
@@ -294,6 +567,9 @@ void fields2tex(TexWriter& w, const Field* f) {
       draw_tex(w, f->string);
       return;
     default:
+      // Leniently, the other fields of the body print in the heading, or
+      // not at all.
+      if (w.settings().lenient) return;
       g_error("%s", "");
   }
 }
@@ -307,10 +583,12 @@ void scan_fields(TexWriter& w, const Symbol* s, bool keys) {
       draw_meter_new(w, f);
       w.state.written_fields.push_back(f);
     } else if (text[0] == 'K') {
+      std::string settings;
       if (keys) {
-        key2tex(w, f);
+        body_key2tex(w, f);
         w.state.written_fields.push_back(f);
-      } else {
+      } else if (body_key(w, f, settings)) {
+        // A key line that changes the clef alone changes no signature.
         w.state.change_signature = true;
       }
     }

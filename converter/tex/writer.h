@@ -16,6 +16,7 @@
 
 #include "common/error.h"
 #include "common/text_sink.h"
+#include "converter/music/key.h"
 #include "converter/tune/settings.h"
 #include "converter/tune/tune.h"
 
@@ -44,6 +45,9 @@ struct TexState {
   // Body fields written ahead of their place by the bar line before them;
   // the walk skips them. Emptied with each tune.
   std::vector<const Field*> written_fields;
+  // The clef in force on a tune of one stave: treble but under the lenient
+  // reading's clef settings; set with each tune.
+  StaffClef clef;
 };
 
 class TexWriter {

@@ -13,12 +13,24 @@ struct TuneHeader {
     number.clear();
     titles.clear();
     key_comment.clear();
+    key_settings.clear();
+    voices.clear();
+    later_fields.clear();
+    length_in_body = false;
     for (std::string& f : fields) f.clear();
   }
 
   std::string number;               // the text after "X:", whole
   std::vector<std::string> titles;  // display form (TeX) or sorting form (index)
   std::string key_comment;          // what was stripped off the K: line
+  // Lenient reading: the settings of the K: line after its key ("clef=bass
+  // middle=d"); the header's V: lines, after "V:" and stripped; and the
+  // information fields of the body (C:, N:, Z: ...) as written, which the
+  // driver takes into the header once the tune is read.
+  std::string key_settings;
+  std::vector<std::string> voices;
+  std::vector<std::string> later_fields;
+  bool length_in_body = false;  // lenient: the body has given an L: field
   // The texts of the information fields by letter, as an index record
   // names them: the key (K), meter (M), length (L), tempo (Q) and the
   // rest; F, M, O and R start from the file's values and X is the number.

@@ -153,4 +153,86 @@ TEST_F(KeyTest, AChordRootTouchesNothingButItsField) {
   EXPECT_EQ(key_state.global_accidentals[5], SHARP);
 }
 
+
+// Lenient: the settings after a key are told from the key's own words.
+TEST(KeySettings, TheKeyIsSplitFromItsSettings) {
+  struct Case {
+    const char* text;
+    const char* key;
+    const char* settings;
+  } cases[] = {
+      {"Amaj clef=treble", "Amaj", "clef=treble"},
+      {"G bass", "G", "bass"},
+      {"F clef=bass middle=d", "F", "clef=bass middle=d"},
+      {"D treble-8 name=\"Lead part\"", "D", "treble-8 name=\"Lead part\""},
+      {"C 1&0", "C 1&0", ""},
+      {"D =c ^g", "D =c ^g", ""},
+      {"D clef=alto ^g", "D ^g", "clef=alto"},
+      {"none", "none", ""},
+      {"clef=bass", "", "clef=bass"},
+      {"G mix", "G mix", ""},
+      {"Em  ", "Em  ", ""},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string key, settings;
+    split_key_settings(c.text, key, settings);
+    EXPECT_EQ(key, c.key) << c.text;
+    EXPECT_EQ(settings, c.settings) << c.text;
+  }
+  EXPECT_TRUE(names_key("G"));
+  EXPECT_TRUE(names_key(" Hp"));
+  EXPECT_TRUE(names_key("none"));
+  EXPECT_FALSE(names_key(""));
+  EXPECT_FALSE(names_key("clef=bass"));
+}
+
+TEST(KeySettings, ClefsAndWhereTheyPrintTheNotes) {
+  struct Case {
+    const char* settings;
+    int clef;
+    int eight;
+    int shift;  // steps a note is printed above where it is written
+  } cases[] = {
+      {"", 0, 0, 0},
+      {"clef=treble", 0, 0, 0},
+      {"bass", 6, 0, 0},
+      {"clef=bass4", 6, 0, 0},
+      {"clef=F", 6, 0, 0},
+      {"bass3", 5, 0, 0},
+      {"clef=alto", 3, 0, 0},
+      {"tenor", 4, 0, 0},
+      {"alto1", 1, 0, 0},
+      {"clef=C2", 2, 0, 0},
+      {"treble1", 9, 0, 0},
+      {"treble-8", 0, -1, 0},
+      {"clef=bass+8", 6, 1, 0},
+      {"perc", 0, 0, 0},
+      {"clef=none", 0, 0, 0},
+      {"octave=1", 0, 0, 7},
+      {"octave=-2", 0, 0, -14},
+      {"clef=bass middle=d", 6, 0, -14},
+      {"middle=B", 0, 0, 0},
+      {"middle=d", 0, 0, -2},
+      {"clef=alto octave=1 transpose=-12 stem=up stafflines=5", 3, 0, 7},
+      {"clef=viola", 0, 0, 0},
+      {"octave=x", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    StaffClef clef;
+    clef.apply(read_clef_settings(c.settings));
+    EXPECT_EQ(clef.clef, c.clef) << c.settings;
+    EXPECT_EQ(clef.eight, c.eight) << c.settings;
+    EXPECT_EQ(clef.shift(), c.shift) << c.settings;
+  }
+  // A new clef brings its own middle line; octave= stays.
+  StaffClef clef;
+  clef.apply(read_clef_settings("clef=bass middle=d octave=1"));
+  clef.apply(read_clef_settings("clef=treble"));
+  EXPECT_EQ(clef.shift(), 7);
+  EXPECT_EQ(clef.stem_median(), 22);
+  clef.apply(read_clef_settings("bass"));
+  EXPECT_EQ(clef.stem_median(), 12);
+}
+
 }  // namespace
