@@ -97,14 +97,52 @@ void copy_if_transposed(const HeaderRead& h, const std::string& line) {
   }
 }
 
+// A line that holds only blanks before its newline.
+bool is_blank_line(const std::string& line) {
+  return line.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// Reads the next line of the header's text into `line`; false at the
+// input's end. Leniently, empty lines are passed over (collections lay
+// their headers out with them), and so are PostScript blocks from
+// "%%beginps" to "%%endps".
+bool next_text_line(const HeaderSetup& setup, std::string& line) {
+  if (!setup.input.next_line(line)) return false;
+  if (!setup.settings.lenient) return true;
+  for (;;) {
+    if (line.starts_with("%%beginps")) {
+      while (setup.input.next_line(line) && !line.starts_with("%%endps")) {
+      }
+    } else if (!is_blank_line(line)) {
+      return true;
+    }
+    if (!setup.input.next_line(line)) return false;
+  }
+}
+
+// Leniently, the header ends without a K: line at the input's end or at
+// the next tune's X: line: the tune has no body, and its key is C.
+void end_without_key(HeaderRead& h, bool at_next_tune) {
+  h.header.no_body = true;
+  h.header.next_tune_follows = at_next_tune;
+  h.xline = "K:\n";
+}
+
 // Reads the next header line into `xline`; the end of the input inside a
-// header is an error in the input.
-void next_header_line(HeaderRead& h, const char* message) {
+// header is an error in the input (leniently, the header's end). Returns
+// false when the header ended.
+bool next_header_line(HeaderRead& h, const char* message) {
   if (h.early_next < h.early.size()) {
     h.xline = h.early[h.early_next++];
-    return;
+    return true;
   }
-  if (!h.setup.input.next_line(h.xline)) abc_error("%s", message);
+  const bool more = next_text_line(h.setup, h.xline);
+  if (h.setup.settings.lenient && (!more || h.xline.starts_with("X:"))) {
+    end_without_key(h, more);
+    return false;
+  }
+  if (!more) abc_error("%s", message);
+  return true;
 }
 
 void append_separated(std::string& field, const std::string& text) {
@@ -264,7 +302,7 @@ void start_fields(HeaderRead& h) {
 bool read_title_line(HeaderRead& h, std::string& title) {
   const HeaderSetup& setup = h.setup;
   const bool lenient = setup.settings.lenient;
-  bool more = setup.input.next_line(title);
+  bool more = next_text_line(setup, title);
   while (more && lenient &&
          (is_comment(title) || (is_field(title) && std::strchr("KTX", title[0]) == nullptr))) {
     if (is_comment(title)) {
@@ -272,7 +310,13 @@ bool read_title_line(HeaderRead& h, std::string& title) {
     } else {
       h.early.push_back(title);
     }
-    more = setup.input.next_line(title);
+    more = next_text_line(setup, title);
+  }
+  if (lenient && (!more || title.starts_with("X:"))) {
+    // A header that ends before its key: no title, no body.
+    end_without_key(h, more);
+    title = "T:";
+    return true;
   }
   const bool untitled = more && lenient && title.starts_with("K:");
   if (untitled) {
@@ -314,7 +358,7 @@ void first_title(HeaderRead& h) {
 // The fields after the title, up to the K: line, which is left in `xline`.
 void fields_to_key(HeaderRead& h) {
   std::string tail;
-  next_header_line(h, "unrecognised line");
+  if (h.header.no_body || !next_header_line(h, "unrecognised line")) return;
   while (!h.xline.starts_with("K:")) {
     const std::string& line = h.xline;
     copy_if_transposed(h, line);
@@ -336,7 +380,7 @@ void fields_to_key(HeaderRead& h) {
       strip(h.xline, tail);
       header_field(h, h.xline[0], h.xline);
     }
-    next_header_line(h, "unrecognised line");
+    if (!next_header_line(h, "unrecognised line")) return;
   }
 }
 

@@ -546,7 +546,7 @@ void Run::process_tune() {
                                 options_.kind, nbars_});
   read_tune(reader);
   // A tune that ran into the next tune's X: line leaves that line to treat.
-  if (reader.ended_at_next_tune) treat_again_ = true;
+  if (reader.ended_at_next_tune || tune_.header.next_tune_follows) treat_again_ = true;
   if (settings_.lenient) take_later_fields(header_setup, tune_.header);
   if (tex_) write_tex();
   if (index_kind()) write_index(tune_.header, reader);

@@ -188,7 +188,8 @@ void scan_music_line(TuneReader& r, const std::string& line) {
 void read_tune(TuneReader& r) {
   start_tune(r);
   std::string line;
-  while (r.input().next_line(line)) {
+  // A header that ended without a K: line leaves no body to read.
+  while (!r.header().no_body && r.input().next_line(line)) {
     r.bars.fbar_total = frac{0, 1};
     r.bars.bar_no = 0;
     if (is_blank_line(line)) {

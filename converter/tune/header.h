@@ -17,6 +17,8 @@ struct TuneHeader {
     voices.clear();
     later_fields.clear();
     length_in_body = false;
+    no_body = false;
+    next_tune_follows = false;
     for (std::string& f : fields) f.clear();
   }
 
@@ -31,6 +33,11 @@ struct TuneHeader {
   std::vector<std::string> voices;
   std::vector<std::string> later_fields;
   bool length_in_body = false;  // lenient: the body has given an L: field
+  // Lenient: the header ended without a K: line, at the input's end or at
+  // the next tune's X: line (`next_tune_follows`, the input's last line):
+  // the tune has no body.
+  bool no_body = false;
+  bool next_tune_follows = false;
   // The texts of the information fields by letter, as an index record
   // names them: the key (K), meter (M), length (L), tempo (Q) and the
   // rest; F, M, O and R start from the file's values and X is the number.

@@ -222,3 +222,27 @@ TEST(Lenient, AVoiceOverlayAndInlineVoices) {
             std::string::npos)
       << copy.files["transpose.abc"];
 }
+
+// Headers laid out with empty lines, or holding a PostScript block, are
+// read whole; a header that ends before its key (at the next tune, or the
+// file's end) is a tune without music, reported and not printed.
+TEST(Lenient, HeadersWithEmptyLinesAndPostScript) {
+  const std::string text =
+      "X:1\n\nT:Spaced Out\n\nR:Visa\nM:3/4\n\nK:G\nGAB|]\n\n"
+      "X:2\nT:Only a header\nC:Someone\n\n\n"
+      "X:3\n%%beginps\n/x { 1 } def\n%%endps\nT:After PS\nK:D\ndef|]\n\n"
+      "X:4\nT:At the end\n";
+  RunResult strict = run_morvalen({"-x", "t.abc"}, {{"t.abc", text}});
+  EXPECT_TRUE(has_error(strict, "T: field should follow X: field")) << strict.err;
+  RunResult r = run_morvalen({"-l", "-k", "-x", "t.abc"}, {{"t.abc", text}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string& tex = r.files["music.tex"];
+  EXPECT_NE(tex.find("\\def\\Tstring{Spaced Out}"), std::string::npos) << tex;
+  EXPECT_NE(tex.find("\\def\\Tstring{After PS}"), std::string::npos) << tex;
+  EXPECT_EQ(tex.find("\\def\\Tstring{Only a header}"), std::string::npos) << tex;
+  EXPECT_EQ(tex.find("\\def\\Tstring{At the end}"), std::string::npos) << tex;
+  EXPECT_NE(r.out.find("WARNING: line no. 16 - tune X:2 has no music: nothing of it is printed\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("converted 4 of 4 tunes; 0 with errors\n"), std::string::npos) << r.out;
+}
