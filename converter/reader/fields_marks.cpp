@@ -103,7 +103,9 @@ void apply_field(TuneReader& r, Symbol* before, std::string& str) {
       if (lenient) r.tune().header.length_in_body = true;
       break;
     case 'M': {
-      // Leniently, a meter keeps the unit length that an L: field gave.
+      // Leniently, a meter keeps the unit length that an L: field gave, and
+      // may be written after blanks ("M: C|").
+      if (lenient) field.string = "M:" + left_trimmed(field.string.substr(2));
       const int16_t dnl = r.meter().dnl;
       set_base(&field, r.meter());
       if (lenient && length_given(r)) r.meter().dnl = dnl;

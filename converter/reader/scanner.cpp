@@ -42,7 +42,9 @@ void start_tune(TuneReader& r) {
   t.key_field.string = "K:" + header.field('K');
   sharps_flats(&t.key_field, r.key(), r.transposition(), r.trans_out());
   r.write_trans(header.key_comment);
-  t.meter_field.string = "M:" + header.field('M');
+  // Leniently, a meter may be written after blanks ("M: C|").
+  t.meter_field.string =
+      "M:" + (r.settings().lenient ? left_trimmed(header.field('M')) : header.field('M'));
   set_base(&t.meter_field, r.meter());
   if (!header.field('L').empty()) set_dnl(header.field('L'), r.meter());
   if (!header.field('Q').empty()) {

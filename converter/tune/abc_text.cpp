@@ -57,6 +57,11 @@ std::string stripcpy(std::string_view in) {
   return std::string(cut == std::string_view::npos ? in : in.substr(0, cut));
 }
 
+std::string left_trimmed(std::string_view in) {
+  const size_t start = in.find_first_not_of(" \t");
+  return std::string(start == std::string_view::npos ? std::string_view() : in.substr(start));
+}
+
 namespace {
 
 // The accented letters of the text escapes: a mark, the name the letters'

@@ -24,6 +24,9 @@ void strip(std::string& str, std::string& comment);
 // `in` without the tail that `strip` would cut off.
 std::string stripcpy(std::string_view in);
 
+// `in` without the blanks and tabs it begins with.
+std::string left_trimmed(std::string_view in);
+
 // The value of the setting `name` ("clef", "nm") in a field's text of
 // settings `name=value` (a "V:" or "K:" line after its letter): the text
 // between quotes when the value is quoted, else up to the next blank; empty

@@ -246,3 +246,16 @@ TEST(Lenient, HeadersWithEmptyLinesAndPostScript) {
       << r.out;
   EXPECT_NE(r.out.find("converted 4 of 4 tunes; 0 with errors\n"), std::string::npos) << r.out;
 }
+
+// A meter written after a blank is that meter, in the header and the body.
+TEST(Lenient, AMeterAfterABlank) {
+  const auto with_meter = [](const char* meter) {
+    return std::string("X:1\nT:Cut\nM:") + meter + "\nL:1/8\nK:G\nGABc dedB|\nM:" + meter +
+           "\nGABc dedB|]\n";
+  };
+  RunResult spaced = run_morvalen({"-l", "-x", "t.abc"}, {{"t.abc", with_meter(" C|")}});
+  RunResult plain = run_morvalen({"-l", "-x", "t.abc"}, {{"t.abc", with_meter("C|")}});
+  ASSERT_EQ(spaced.status, 0) << spaced.err;
+  EXPECT_EQ(spaced.out.find("not recognised"), std::string::npos) << spaced.out;
+  EXPECT_EQ(spaced.files["music.tex"], plain.files["music.tex"]);
+}
