@@ -67,6 +67,13 @@ struct HeaderRead {
   bool index_kind() const { return setup.kind == OutputKind::kIndex; }
 };
 
+// A header text as plain text (the index's, the progress line's): without
+// TeX's backslash sequences; leniently, the notation's escapes first read
+// as the letters they name.
+std::string plain_text(const HeaderRead& h, const std::string& text) {
+  return detex(h.setup.settings.lenient ? text_letters(text) : text);
+}
+
 // Asks for this tune's transposition under plain -t.
 void ask_transposition(Transposition& t) {
   std::string answer;
@@ -188,7 +195,7 @@ void further_title(HeaderRead& h, const std::string& text) {
     titles.back() += header.field('S');
     header.field('S').clear();
   }
-  titles.push_back(detex(text));
+  titles.push_back(plain_text(h, text));
 }
 
 // A header field other than "BEGILMNOPQR", its line already stripped.
@@ -202,7 +209,7 @@ void header_field(HeaderRead& h, char letter, const std::string& line) {
       break;
     case 'A':
       if (index_kind) {
-        header.field('A') = detex(text);
+        header.field('A') = plain_text(h, text);
         header.titles.back() += " (" + header.field('A') + ")";
       } else {
         header.field('A') = text;
@@ -211,9 +218,9 @@ void header_field(HeaderRead& h, char letter, const std::string& line) {
     case 'C':
       if (h.setup.settings.lenient) {
         // Every composer line prints.
-        append_separated(header.field('C'), index_kind ? detex(text) : text);
+        append_separated(header.field('C'), index_kind ? plain_text(h, text) : text);
       } else {
-        header.field('C') = index_kind ? detex(text) : text;
+        header.field('C') = index_kind ? plain_text(h, text) : text;
       }
       break;
     case 'S':
@@ -223,7 +230,7 @@ void header_field(HeaderRead& h, char letter, const std::string& line) {
       if (h.setup.settings.mine) discography(h, line, text);
       break;
     case 'Z':
-      header.field('Z') = detex(text);
+      header.field('Z') = plain_text(h, text);
       if (!index_kind) draw_text(*h.setup.tex, "Z", header.field('Z'));
       break;
     case 'V':
@@ -339,11 +346,11 @@ void first_title(HeaderRead& h) {
   std::string text = full_title.substr(2);
   std::vector<std::string>& titles = h.header.titles;
   if (h.index_kind()) {
-    titles.push_back(detex(text));
+    titles.push_back(plain_text(h, text));
     full_title = article(titles[0]);
   } else {
     titles.push_back(article(text));
-    full_title = detex(titles[0]);
+    full_title = plain_text(h, titles[0]);
   }
   std::printf(" processing \"%s%4d %s\"\n", setup.file.basename.c_str(), setup.x,
               full_title.c_str());

@@ -561,6 +561,14 @@ void fields2tex(TexWriter& w, const Field* f) {
     case 'T':
     case 'W':
       w.state.new_tune = true;
+      if (w.settings().lenient) {
+        // The notation's text: its escapes as letters, TeX's signs as
+        // themselves.
+        w.print("\\%cline{", letter);
+        put_text(w, field_text(f->string));
+        w.put("}%\n");
+        return;
+      }
       w.print("\\%cline{%s}%%\n", letter, field_text(f->string).c_str());
       return;
     case '\\':
@@ -597,6 +605,12 @@ void scan_fields(TexWriter& w, const Symbol* s, bool keys) {
 
 void draw_part(TexWriter& w, const std::string& part) {
   if (w.state.new_tune) open_tune(w);
+  if (w.settings().lenient) {
+    w.put("\\Pline{");
+    put_text(w, part);
+    w.put("}%\n");
+    return;
+  }
   w.print("\\Pline{%s}%%\n", part.c_str());
 }
 

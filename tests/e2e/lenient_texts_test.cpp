@@ -226,3 +226,19 @@ TEST(LenientTexts, ChordNamesKeepTheirSignsAndPrintTheirTextAsCharacters) {
     EXPECT_NE(r.files["music.tex"].find(c.tex), std::string::npos) << r.files["music.tex"];
   }
 }
+
+// The index and the progress line show a title's letters, and the body's
+// titles, parts and words print them too.
+TEST(LenientTexts, LettersInTheIndexAndTheBodysTexts) {
+  const std::string text =
+      "X:1\nT:H\\aargal\\aaten\nM:2/4\nL:1/8\nK:G\nGABc|\nT:Del \\\"ost\nP:B \\aa\nW:K\\\"onig\ndefg|]\n";
+  RunResult index = run_morvalen({"-l", "-i", "t.abc"}, {{"t.abc", text}, {"index.fmt", "T:30\n"}});
+  ASSERT_EQ(index.status, 0) << index.err;
+  EXPECT_EQ(index.files["index"], "Hårgalåten\n");
+  EXPECT_NE(index.out.find(" processing \"t   1 Hårgalåten\"\n"), std::string::npos) << index.out;
+  RunResult tex = run_morvalen({"-l", "-x", "t.abc"}, {{"t.abc", text}});
+  ASSERT_EQ(tex.status, 0) << tex.err;
+  for (const char* line : {"\\Tline{Del öst}%\n", "\\Pline{B å}%\n", "\\Wline{König}%\n"}) {
+    EXPECT_NE(tex.files["music.tex"].find(line), std::string::npos) << line;
+  }
+}
