@@ -111,20 +111,29 @@ bool is_blank_line(const std::string& line) {
 
 // Reads the next line of the header's text into `line`; false at the
 // input's end. Leniently, empty lines are passed over (collections lay
-// their headers out with them), and so are PostScript blocks from
-// "%%beginps" to "%%endps".
-bool next_text_line(const HeaderSetup& setup, std::string& line) {
+// their headers out with them; `after_empty` tells whether any was), and
+// so are PostScript blocks from "%%beginps" to "%%endps".
+bool next_text_line(const HeaderSetup& setup, std::string& line, bool& after_empty) {
+  after_empty = false;
   if (!setup.input.next_line(line)) return false;
   if (!setup.settings.lenient) return true;
   for (;;) {
     if (line.starts_with("%%beginps")) {
       while (setup.input.next_line(line) && !line.starts_with("%%endps")) {
       }
-    } else if (!is_blank_line(line)) {
+    } else if (is_blank_line(line)) {
+      after_empty = true;
+    } else {
       return true;
     }
     if (!setup.input.next_line(line)) return false;
   }
+}
+
+// Leniently, the header ends at the input's end, or at an X: line after an
+// empty line: the next tune's.
+bool header_ends(const HeaderSetup& setup, bool more, const std::string& line, bool after_empty) {
+  return setup.settings.lenient && (!more || (after_empty && line.starts_with("X:")));
 }
 
 // Leniently, the header ends without a K: line at the input's end or at
@@ -143,8 +152,9 @@ bool next_header_line(HeaderRead& h, const char* message) {
     h.xline = h.early[h.early_next++];
     return true;
   }
-  const bool more = next_text_line(h.setup, h.xline);
-  if (h.setup.settings.lenient && (!more || h.xline.starts_with("X:"))) {
+  bool after_empty = false;
+  const bool more = next_text_line(h.setup, h.xline, after_empty);
+  if (header_ends(h.setup, more, h.xline, after_empty)) {
     end_without_key(h, more);
     return false;
   }
@@ -309,7 +319,8 @@ void start_fields(HeaderRead& h) {
 bool read_title_line(HeaderRead& h, std::string& title) {
   const HeaderSetup& setup = h.setup;
   const bool lenient = setup.settings.lenient;
-  bool more = next_text_line(setup, title);
+  bool after_empty = false;
+  bool more = next_text_line(setup, title, after_empty);
   while (more && lenient &&
          (is_comment(title) || (is_field(title) && std::strchr("KTX", title[0]) == nullptr))) {
     if (is_comment(title)) {
@@ -317,9 +328,9 @@ bool read_title_line(HeaderRead& h, std::string& title) {
     } else {
       h.early.push_back(title);
     }
-    more = next_text_line(setup, title);
+    more = next_text_line(setup, title, after_empty);
   }
-  if (lenient && (!more || title.starts_with("X:"))) {
+  if (header_ends(setup, more, title, after_empty)) {
     // A header that ends before its key: no title, no body.
     end_without_key(h, more);
     title = "T:";
