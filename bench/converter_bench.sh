@@ -1,19 +1,19 @@
 #!/bin/sh
-# Times the converter on generated collections against other ABC tools and
-# the floor of reading and writing the files, then tessaly against sort(1).
+# Times the converter on generated collections, strictly and with the
+# lenient reading, against the floor of reading and writing the files, then
+# tessaly against sort(1).
 #
 # usage: bench/converter_bench.sh [runs] [tunes ...]
 #
 # Builds morvalen and tessaly in release mode and writes collections of
 # realistic tunes (bench/gen_tunes.py; default 20000 and 200000 tunes). On
 # each it runs, in turn and `runs` times (default 3): morvalen plain, -x,
-# -i with a format that captures opening bars, and -t:^2; abcm2ps -q -O
-# /dev/null (up to 50,000 tunes) and "abc2abc FILE -t 2" when they are
-# installed (Debian packages abcm2ps and abcmidi); cat of the input and of
+# -i with a format that captures opening bars, and -t:^2, each without and
+# with -l (the tunes are ones both readings accept); cat of the input and of
 # the TeX output.
 # It prints the median CPU time (user + system) of each, tunes per second,
-# the ratio to the other tools, and the peak memory. Then it runs
-# bench/sort_bench.sh on an index of 500,000 records.
+# the lenient reading's cost against the strict one, and the peak memory.
+# Then it runs bench/sort_bench.sh on an index of 500,000 records.
 set -eu
 runs=${1:-3}
 [ $# -gt 0 ] && shift
@@ -25,8 +25,6 @@ cmake --build "$root/build/release" --target morvalen tessaly -j2 >/dev/null
 morvalen="$root/build/release/morvalen"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-have() { command -v "$1" >/dev/null 2>&1; }
-
 # Runs a command line in the folder $work/$1 and prints "cpu-seconds
 # peak-kilobytes" (user + system time of the command).
 measure() {
@@ -42,29 +40,27 @@ for tunes in $sizes; do
   file="$work/tunes.abc"
   python3 "$root/bench/gen_tunes.py" --seed 1 --tunes "$tunes" >"$file"
   size=$(wc -c <"$file")
-  names="plain x i t"
-  # abcm2ps holds every page of a file in memory (about 115 KB a tune): on
-  # more than 50,000 tunes it would run out of memory, so it is left out.
-  have abcm2ps && [ "$tunes" -le 50000 ] && names="$names abcm2ps"
-  have abc2abc && names="$names abc2abc"
-  names="$names cat_in cat_tex"
+  names="plain plain_l x x_l i i_l t t_l cat_in cat_tex"
   for name in $names; do
     mkdir -p "$work/$name"
     ln -sf "$file" "$work/$name/tunes.abc"
     : >"$work/$name.times"
   done
   printf 'T<30 X>5 M<5 K<7 |02:60\n' >"$work/i/index.fmt"
+  cp "$work/i/index.fmt" "$work/i_l/index.fmt"
   (cd "$work/cat_tex" && "$morvalen" -x tunes.abc >/dev/null)
   r=0
   while [ "$r" -lt "$runs" ]; do
     for name in $names; do
       case $name in
         plain) cmd="$morvalen tunes.abc" ;;
+        plain_l) cmd="$morvalen -l tunes.abc" ;;
         x) cmd="$morvalen -x tunes.abc" ;;
+        x_l) cmd="$morvalen -l -x tunes.abc" ;;
         i) cmd="$morvalen -i tunes.abc" ;;
+        i_l) cmd="$morvalen -l -i tunes.abc" ;;
         t) cmd="$morvalen -t:^2 tunes.abc" ;;
-        abcm2ps) cmd="abcm2ps -q -O /dev/null tunes.abc" ;;
-        abc2abc) cmd="abc2abc tunes.abc -t 2" ;;
+        t_l) cmd="$morvalen -l -t:^2 tunes.abc" ;;
         cat_in) cmd="cat tunes.abc" ;;
         cat_tex) cmd="cat music.tex" ;;
       esac
@@ -82,15 +78,18 @@ for tunes in $sizes; do
     END {
       label["plain"] = "morvalen (MusicTeX)"; label["x"] = "morvalen -x"
       label["i"] = "morvalen -i (opening bars)"; label["t"] = "morvalen -t:^2"
-      label["abcm2ps"] = "abcm2ps -q -O /dev/null"; label["abc2abc"] = "abc2abc FILE -t 2"
       label["cat_in"] = "cat tunes.abc"; label["cat_tex"] = "cat music.tex"
       for (k = 1; k <= NR; k++) {
         n = name[k]; c = cpu[n] > 0 ? cpu[n] : 0.001
-        line = sprintf("  %-28s %8.3f s %10.0f tunes/s %8d KB", label[n], cpu[n], tunes / c, mem[n])
-        if ("abcm2ps" in cpu && (n == "x" || n == "i" || n == "plain"))
-          line = line sprintf("   %5.1fx faster than abcm2ps", cpu["abcm2ps"] / c)
-        if ("abc2abc" in cpu && n == "t")
-          line = line sprintf("   %5.1fx faster than abc2abc", cpu["abc2abc"] / c)
+        if (n ~ /_l$/) {
+          strict = substr(n, 1, length(n) - 2)
+          l = label[strict]; sub(/morvalen/, "morvalen -l", l)
+        } else {
+          l = label[n]
+        }
+        line = sprintf("  %-30s %8.3f s %10.0f tunes/s %8d KB", l, cpu[n], tunes / c, mem[n])
+        if (n ~ /_l$/ && cpu[strict] > 0)
+          line = line sprintf("   %+5.1f%% against strict", 100 * (cpu[n] / cpu[strict] - 1))
         print line
       }
     }'

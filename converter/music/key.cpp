@@ -484,6 +484,8 @@ StaffClef place_notes_for_clefs(Tune& tune) {
   Voice& melody = tune.melody();
   if (melody.staves.total() != 1) return StaffClef();
   const StaffClef first = start_clef(tune);
+  // Without a clef that moves the notes, none is moved: no pass is needed.
+  if (first.shift() == 0 && !tune.header.key_settings_in_body) return first;
   StaffClef clef = first;
   int shift = clef.shift();
   Symbol* head = melody.symbols.first();

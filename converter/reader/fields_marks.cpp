@@ -92,6 +92,7 @@ void apply_field(TuneReader& r, Symbol* before, std::string& str) {
       break;
     case 'K':
       if (lenient && lenient_key(key, settings)) {
+        if (!settings.empty()) r.tune().header.key_settings_in_body = true;
         key_with_settings(r, field, key, settings, comment);
         break;
       }

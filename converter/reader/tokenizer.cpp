@@ -198,9 +198,16 @@ bool lenient_element(const TuneReader& r, const char* p, const char* line_start,
       e = make(ElementKind::kInlineField, p, n);
       e.inner = std::string_view(p + 1, static_cast<size_t>(n - 2));
       return true;
-    case ':':
     case '|':
+      // Most bar lines read strictly: only "||:" and "|2" are the lenient
+      // reading's.
+      if (!(p[1] == '|' && p[2] == ':') && p[1] != '2') return false;
+      e = lenient_bar_at(p, line_start);
+      return e.length > 0;
     case '.':
+      if (p[1] != '|') return false;
+      [[fallthrough]];
+    case ':':
       e = lenient_bar_at(p, line_start);
       return e.length > 0;
     case ']':
@@ -393,9 +400,22 @@ Element sign_at(const TuneReader& r, const char* p) {
 
 }  // namespace
 
+// The characters that may begin an element the lenient reading cuts or
+// names differently; a note letter, the commonest, never does.
+constexpr auto MAY_BE_LENIENT = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : std::string_view(" \t[]:|.\"!+-yx&$,'/\xC2")) table[c] = true;
+  for (unsigned char c = '0'; c <= '9'; ++c) table[c] = true;  // lengths in grace groups
+  for (unsigned char c = 'h'; c <= 'w'; ++c) table[c] = true;  // decoration letters
+  return table;
+}();
+
 Element next_element(const TuneReader& r, const char* p, const char* line_start) {
   Element e;
-  if (r.settings().lenient && lenient_element(r, p, line_start, e)) return e;
+  if (r.settings().lenient && MAY_BE_LENIENT[static_cast<unsigned char>(p[0])] &&
+      lenient_element(r, p, line_start, e)) {
+    return e;
+  }
   const char c = p[0];
   if (letter_pitch(c) != 0) {
     return make(ElementKind::kNote, p, 1, letter_pitch(c) + r.transposition().offset);

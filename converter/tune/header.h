@@ -17,6 +17,7 @@ struct TuneHeader {
     voices.clear();
     later_fields.clear();
     length_in_body = false;
+    key_settings_in_body = false;
     no_body = false;
     next_tune_follows = false;
     for (std::string& f : fields) f.clear();
@@ -33,6 +34,7 @@ struct TuneHeader {
   std::vector<std::string> voices;
   std::vector<std::string> later_fields;
   bool length_in_body = false;  // lenient: the body has given an L: field
+  bool key_settings_in_body = false;  // lenient: a K: of the body has settings
   // Lenient: the header ended without a K: line, at the input's end or at
   // the next tune's X: line (`next_tune_follows`, the input's last line):
   // the tune has no body.
