@@ -340,6 +340,24 @@ bool is_key_setting(std::string_view word, size_t index) {
 void split_key_settings(std::string_view text, std::string& key, std::string& settings) {
   key.clear();
   settings.clear();
+  // Most keys are one word that begins with the tonic ("G", "Dmix"), and
+  // no setting is such a word but a clef's name written with a capital
+  // ("Alto", "Bass", "Baritone"), left to the full reading.
+  size_t start = 0;
+  while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+  const char second = start + 1 < text.size() ? lower(text[start + 1]) : '\0';
+  const bool clef_like = start < text.size() && ((text[start] == 'A' && second == 'l') ||
+                                                 (text[start] == 'B' && second == 'a'));
+  if (start < text.size() && text[start] >= 'A' && text[start] <= 'G' && !clef_like) {
+    bool one_word = true;
+    for (size_t i = start; i < text.size() && one_word; ++i) {
+      one_word = text[i] != ' ' && text[i] != '\t' && text[i] != '=';
+    }
+    if (one_word) {
+      key.assign(text);
+      return;
+    }
+  }
   const std::vector<std::string_view> words = words_of(text);
   size_t first_setting = words.size();
   for (size_t i = 0; i < words.size(); ++i) {

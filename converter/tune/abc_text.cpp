@@ -283,6 +283,10 @@ char32_t next_letter(std::string_view text, size_t* at) {
 }
 
 std::string text_letters(std::string_view text) {
+  // Most texts hold no escape: they are their own letters.
+  bool escapes = false;
+  for (const char c : text) escapes = escapes || c == '\\' || c == '&';
+  if (!escapes) return std::string(text);
   std::string out;
   out.reserve(text.size());
   size_t i = 0;
