@@ -85,7 +85,7 @@ namespace {
 
 // The letters above Latin-1 that the macro file defines with
 // "\abc@defuni", in order; keep the two lists in step.
-constexpr char32_t kMacroLetters[] = {
+constexpr char32_t MACRO_LETTERS[] = {
     256,  257,  258,  259,  260,  261,  262,  263,  264,  265,  266,  267,  268,  269,
     270,  271,  274,  275,  276,  277,  278,  279,  280,  281,  282,  283,  284,  285,
     286,  287,  288,  289,  290,  291,  292,  293,  296,  297,  298,  299,  300,  301,
@@ -149,7 +149,7 @@ void put_source_text(TexWriter& w, std::string_view text) {
 
 bool printable_letter(char32_t c) {
   if (c >= 0xA0 && c <= 0xFF) return c != 0xA4 && c != 0xA5;
-  return std::binary_search(std::begin(kMacroLetters), std::end(kMacroLetters), c);
+  return std::binary_search(std::begin(MACRO_LETTERS), std::end(MACRO_LETTERS), c);
 }
 
 void put_text(TexWriter& w, std::string_view text, bool chord) {

@@ -73,7 +73,7 @@ struct Accent {
   std::string_view bases;
   std::u32string_view letters;
 };
-constexpr Accent kAccents[] = {
+constexpr Accent ACCENTS[] = {
     {'`', "grave", "AEIOUaeiou", U"ÀÈÌÒÙàèìòù"},
     {'\'', "acute", "AEIOUYaeiouyCcLlNnRrSsZz", U"ÁÉÍÓÚÝáéíóúýĆćĹĺŃńŔŕŚśŹź"},
     {'^', "circ", "AEIOUaeiouCcGgHhJjSsWwYy", U"ÂÊÎÔÛâêîôûĈĉĜĝĤĥĴĵŜŝŴŵŶŷ"},
@@ -96,13 +96,13 @@ struct Named {
   std::string_view name;
   char32_t letter;
 };
-constexpr Named kLigatures[] = {
+constexpr Named LIGATURES[] = {
     {"ss", U'ß'}, {"ae", U'æ'}, {"AE", U'Æ'}, {"oe", U'œ'},
     {"OE", U'Œ'}, {"AA", U'Å'}, {"OO", U'Ø'},
 };
 
 // Named entities other than the accented letters.
-constexpr Named kEntities[] = {
+constexpr Named ENTITIES[] = {
     {"amp", U'&'},      {"lt", U'<'},      {"gt", U'>'},       {"quot", U'"'},
     {"apos", U'\''},    {"nbsp", U'\u00A0'}, {"szlig", U'ß'},  {"aelig", U'æ'},
     {"AElig", U'Æ'},    {"oelig", U'œ'},   {"OElig", U'Œ'},    {"eth", U'ð'},
@@ -120,7 +120,7 @@ constexpr Named kEntities[] = {
 
 // The letter of mark `mark` on `base`, or 0.
 char32_t accented(char mark, char base) {
-  for (const Accent& a : kAccents) {
+  for (const Accent& a : ACCENTS) {
     if (a.mark != mark) continue;
     size_t at = a.bases.find(base);
     return at == std::string_view::npos ? 0 : a.letters[at];
@@ -130,11 +130,11 @@ char32_t accented(char mark, char base) {
 
 // The letter of the entity name `name` (between '&' and ';'), or 0.
 char32_t entity_letter(std::string_view name) {
-  for (const Named& n : kEntities) {
+  for (const Named& n : ENTITIES) {
     if (n.name == name) return n.letter;
   }
   if (name.size() < 2) return 0;
-  for (const Accent& a : kAccents) {
+  for (const Accent& a : ACCENTS) {
     if (name.substr(1) == a.entity) return accented(a.mark, name[0]);
   }
   return 0;
@@ -193,10 +193,10 @@ Escape tex_accent(std::string_view t) {
     return {letter, 4};
   }
   if (t.size() == 2 || !is_ascii_letter(t[2])) {
-    constexpr Named kSingles[] = {
+    constexpr Named SINGLE_LETTERS[] = {
         {"o", U'ø'}, {"O", U'Ø'}, {"l", U'ł'}, {"L", U'Ł'}, {"i", U'ı'},
     };
-    for (const Named& n : kSingles) {
+    for (const Named& n : SINGLE_LETTERS) {
       if (n.name[0] == c) return {n.letter, 2};
     }
   }
@@ -215,7 +215,7 @@ Escape backslash_escape(std::string_view t) {
   if (c == 'u' && fixed_number(t.substr(2), 4) != 0) return {fixed_number(t.substr(2), 4), 6};
   if (c == 'U' && fixed_number(t.substr(2), 8) != 0) return {fixed_number(t.substr(2), 8), 10};
   if (t.size() < 3) return {};
-  for (const Named& n : kLigatures) {
+  for (const Named& n : LIGATURES) {
     if (t.substr(1, 2) == n.name) return {n.letter, 3};
   }
   char32_t letter = accented(c, t[2]);
