@@ -464,7 +464,13 @@ void Run::try_leniently(std::string& tune_text, const CarriedMusic& carried_befo
     const size_t lines_before = input_.lines_read();
     input_.record(&tune_text);
     std::string line;
-    while (input_.next_line(line) && !ends_tune(line)) {
+    try {
+      while (input_.next_line(line) && !ends_tune(line)) {
+      }
+    } catch (const InputError&) {
+      // The line that cannot be read ends the run, as it would have.
+      input_.record(nullptr);
+      throw;
     }
     input_.record(nullptr);
     if (input_.lines_read() != lines_before) treat_again_ = true;
