@@ -96,7 +96,7 @@ constexpr Pair LENIENT_ENVIRONMENTS[] = {
     {IN_TUPLET, TOK_BROKEN},      // "(3a>ab"
 };
 
-constexpr SyntaxTables make_lenient_syntax() {
+SyntaxTables make_lenient_syntax() {
   SyntaxTables t{};
   for (int i = 0; i <= N_TOKENS; ++i) {
     for (int j = 0; j <= N_TOKENS; ++j) t.succession[i][j] = syntax_table[i][j];
