@@ -104,11 +104,6 @@ void copy_if_transposed(const HeaderRead& h, const std::string& line) {
   }
 }
 
-// A line that holds only blanks before its newline.
-bool is_blank_line(const std::string& line) {
-  return line.find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
 // Reads the next line of the header's text into `line`; false at the
 // input's end. Leniently, empty lines are passed over (collections lay
 // their headers out with them; `after_empty` tells whether any was), and

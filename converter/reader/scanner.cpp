@@ -12,15 +12,6 @@
 
 namespace {
 
-// A line that holds only blanks and tabs before its newline (or nothing).
-bool is_blank_line(const std::string& line) {
-  for (char c : line) {
-    if (c == '\n') return true;
-    if (!is_blank(c)) return false;
-  }
-  return true;
-}
-
 // Copies a whole line unchanged to the transposed text while the tune is
 // transposed.
 void copy_whole_line(TuneReader& r, const std::string& line) {

@@ -57,6 +57,14 @@ std::string stripcpy(std::string_view in) {
   return std::string(cut == std::string_view::npos ? in : in.substr(0, cut));
 }
 
+bool is_blank_line(std::string_view line) {
+  for (char c : line) {
+    if (c == '\n') return true;
+    if (!is_blank(c)) return false;
+  }
+  return true;
+}
+
 std::string left_trimmed(std::string_view in) {
   const size_t start = in.find_first_not_of(" \t");
   return std::string(start == std::string_view::npos ? std::string_view() : in.substr(start));

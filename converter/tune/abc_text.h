@@ -13,6 +13,10 @@ inline bool is_blank(char c) {
 // Whether the line is an information field: a capital letter, then ':'.
 bool is_field(std::string_view line);
 
+// Whether the line holds only blanks and tabs before its newline (or
+// nothing): the empty line that ends a tune.
+bool is_blank_line(std::string_view line);
+
 // Whether the first '%' of the text is preceded only by blanks and tabs.
 bool is_comment(std::string_view str);
 
