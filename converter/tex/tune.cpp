@@ -137,44 +137,6 @@ void body_key2tex(TexWriter& w, const Field* f) {
   if (has_key) key2tex(w, f);
 }
 
-// The characters of a text that TeX reads as markup where the text cannot
-// mean it: printed as themselves. A backslash and the character after it
-// (an accent, "\&") are passed on; braces are kept where they pair up.
-std::string tempo_text(const std::string& text) {
-  int depth = 0;
-  bool paired = true;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\') {
-      ++i;
-    } else if (text[i] == '{') {
-      ++depth;
-    } else if (text[i] == '}' && --depth < 0) {
-      paired = false;
-    }
-  }
-  paired = paired && depth == 0;
-  std::string t;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\\' && i + 1 < text.size()) {
-      t += c;
-      t += text[++i];
-    } else if (c == '\\') {
-      t += "$\\backslash$";
-    } else if (std::strchr("#$%&_", c) != nullptr) {
-      t += '\\';
-      t += c;
-    } else if (c == '^' || c == '~') {
-      t += c == '^' ? "\\^{}" : "\\~{}";
-    } else if ((c == '{' || c == '}') && !paired) {
-      t += c == '{' ? "$\\{$" : "$\\}$";
-    } else {
-      t += c;
-    }
-  }
-  return t;
-}
-
 // Lenient: a tempo as the ABC 2.1 standard writes it: texts in quotes
 // before or after the beat ("Allegro" 1/4=120), one beat or several
 // (1/4 3/8 1/4=40), beats of any length (3/8=120), the old forms (120,
@@ -325,11 +287,17 @@ void draw_lenient_tempo(TexWriter& w, const Field* tempo) {
   if (w.state.in_notes) close_music(w);
   w.put("\\notes\\Uptext{");
   if (!t.before.empty()) {
-    w.write("{\\bf ", tempo_text(t.before), '}');
+    w.put("{\\bf ");
+    put_text(w, t.before);
+    w.put('}');
     if (!t.beats.empty()) w.put("\\enspace");
   }
   if (!t.beats.empty()) w.write("\\metron{", beat_notes(t.beats), "}{", t.bpm, '}');
-  if (!t.after.empty()) w.write("\\enspace{\\bf ", tempo_text(t.after), '}');
+  if (!t.after.empty()) {
+    w.put("\\enspace{\\bf ");
+    put_text(w, t.after);
+    w.put('}');
+  }
   w.put("}\\enotes%\n");
 }
 
