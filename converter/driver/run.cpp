@@ -31,6 +31,30 @@ std::string selection_file_name(const std::string& text) {
   return text.substr(0, text.find(':'));
 }
 
+// Whether the melody holds a note or a rest.
+bool has_music(const Tune& tune) {
+  const Symbol* head = tune.melody().symbols.first();
+  for (const Symbol* s = head != nullptr ? head->next : nullptr; s != nullptr; s = s->next) {
+    if (s->type == NOTE && s->u.note.pitch != NO_PITCH) return true;
+  }
+  return false;
+}
+
+// Writes the tune just read (its input at `at`) to `tex`. Leniently, its
+// notes are placed for their clefs first, and a tune without music is
+// reported and left out, rather than printed as a heading over nothing.
+void write_tex(TexWriter& tex, Tune& tune, const Settings& settings, const InputPosition& at) {
+  if (settings.lenient) {
+    if (!has_music(tune)) {
+      abc_warning(at, "tune X:%s has no music: nothing of it is printed",
+                  stripcpy(tune.header.number).c_str());
+      return;
+    }
+    place_notes_for_clefs(tune);
+  }
+  tune2tex(tex, tune);
+}
+
 // Passes over a number of an optional sign and one or two digits at `p`
 // (so that no number wraps when it is read); false when there is none.
 bool small_number(std::string_view& p) {
@@ -146,40 +170,48 @@ std::string Run::main_output_name() const {
   return index_kind() ? "index" : "music.tex";
 }
 
+namespace {
+
+// Adds the file `name` to `outputs` when it is a regular file.
+void add_identity(std::vector<std::pair<std::string, FileIdentity>>& outputs,
+                  const std::string& name) {
+  if (std::optional<FileIdentity> id = identity_of(name)) outputs.emplace_back(name, *id);
+}
+
+// Refuses the input `input` when it is one of `outputs`: opening the
+// output empties the input before it is read.
+void refuse_if_among(const std::vector<std::pair<std::string, FileIdentity>>& outputs,
+                     const std::optional<FileIdentity>& input) {
+  if (!input) return;
+  for (const auto& [name, output] : outputs) {
+    if (output == *input) g_error("output file %s is also an input", name.c_str());
+  }
+}
+
+}  // namespace
+
 // Refuses the run, before any output is opened, when an output would be
-// the same file as a selection of the command line: opening it would empty
-// the input before it is read.
+// the same file as a selection of the command line.
 void Run::refuse_inputs_among_outputs() const {
   std::vector<std::pair<std::string, FileIdentity>> outputs;
-  std::vector<std::string> names{"morvalen.log", main_output_name()};
-  if (copies_transposed()) names.push_back("transpose.abc");
-  for (const std::string& name : names) {
-    if (std::optional<FileIdentity> id = identity_of(name)) outputs.emplace_back(name, *id);
-  }
+  add_identity(outputs, "morvalen.log");
+  add_identity(outputs, main_output_name());
+  if (copies_transposed()) add_identity(outputs, "transpose.abc");
   for (const std::string& text : command_selections_) {
     if (is_end_of_selections(text)) break;
     if (text.starts_with("\\")) continue;
     const std::string name = selection_file_name(text);
-    if (std::optional<FileIdentity> input = AbcInput::identity_to_open(name)) {
-      for (const auto& [output_name, output] : outputs) {
-        if (output == *input) g_error("output file %s is also an input", output_name.c_str());
-      }
-    }
+    refuse_if_among(outputs, AbcInput::identity_to_open(name));
     if (name == "stdin") break;
   }
 }
 
 // Refuses the input `input` when it is one of the run's outputs.
 void Run::refuse_if_output(const std::optional<FileIdentity>& input) const {
-  if (!input) return;
-  for (const auto& [name, output] : outputs_) {
-    if (output == *input) g_error("output file %s is also an input", name.c_str());
-  }
+  refuse_if_among(outputs_, input);
 }
 
-void Run::add_output(const std::string& name) {
-  if (std::optional<FileIdentity> id = identity_of(name)) outputs_.emplace_back(name, *id);
-}
+void Run::add_output(const std::string& name) { add_identity(outputs_, name); }
 
 void Run::open_log() {
   if (!log_.open("morvalen.log")) g_error("cannot open file %s", "morvalen.log");
@@ -508,7 +540,9 @@ bool Run::converts_leniently(const std::string& text, const CarriedMusic& carrie
     TuneReader reader(ReaderSetup{tune, input, settings, carried, transposition, transposed,
                                   options_.kind, nbars_});
     read_tune(reader);
-    if (!index_kind()) tune2tex(tex, tune);
+    // What the run does after reading a tune, but for the index.
+    take_later_fields(header_setup, tune.header);
+    if (!index_kind()) write_tex(tex, tune, settings, input.position());
   } catch (const InputError&) {
     return false;
   } catch (const FatalError&) {
@@ -554,37 +588,10 @@ void Run::process_tune() {
   // A tune that ran into the next tune's X: line leaves that line to treat.
   if (reader.ended_at_next_tune || tune_.header.next_tune_follows) treat_again_ = true;
   if (settings_.lenient) take_later_fields(header_setup, tune_.header);
-  if (tex_) write_tex();
+  if (tex_) write_tex(*tex_, tune_, settings_, input_.position());
   if (index_kind()) write_index(tune_.header, reader);
 }
 
-namespace {
-
-// Whether the melody holds a note or a rest.
-bool has_music(const Tune& tune) {
-  const Symbol* head = tune.melody().symbols.first();
-  for (const Symbol* s = head != nullptr ? head->next : nullptr; s != nullptr; s = s->next) {
-    if (s->type == NOTE && s->u.note.pitch != NO_PITCH) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-// Writes the tune just read to the TeX output. Leniently, its notes are
-// placed for their clefs first, and a tune without music is reported and
-// left out, rather than printed as a heading over nothing.
-void Run::write_tex() {
-  if (settings_.lenient) {
-    if (!has_music(tune_)) {
-      abc_warning(input_.position(), "tune X:%s has no music: nothing of it is printed",
-                  stripcpy(tune_.header.number).c_str());
-      return;
-    }
-    place_notes_for_clefs(tune_);
-  }
-  tune2tex(*tex_, tune_);
-}
 
 // Writes the index records of the tune just read.
 void Run::write_index(const TuneHeader& header, const TuneReader& reader) {
