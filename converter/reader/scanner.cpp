@@ -1,8 +1,10 @@
 #include "converter/reader/scanner.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "converter/reader/element_table.h"
 #include "converter/reader/other_voices.h"
@@ -116,6 +118,52 @@ void other_voice_line(TuneReader& r, const std::string& line) {
   }
 }
 
+// Leniently read: a words line "w:" (`text` after "w:") of voice `v`: its
+// syllables go to the notes of the voice's music since its last words
+// lines, a verse under the verses before it. A line with more syllables
+// than there are notes is cut there with a warning. A voice that is not
+// read (another voice, untransposed) has no notes to give words to.
+void words_line(TuneReader& r, Voice& v, std::string_view text) {
+  if (v.symbols.size() <= 1) return;
+  if (v.verse == 0) v.words_first = v.words_from != nullptr ? v.words_from->next
+                                                            : v.symbols.first()->next;
+  v.verse = static_cast<int16_t>(v.verse < 32767 ? v.verse + 1 : v.verse);
+  v.verses = std::max(v.verses, v.verse);
+  std::vector<const Symbol*> notes;
+  const std::vector<WordSlot> slots = word_slots(v.words_first, nullptr, &notes);
+  bool overflow = false;
+  const std::vector<Syllable> syllables = align_words(text, slots, overflow);
+  if (overflow) {
+    abc_warning(r.input().position(), "%s",
+                "words line longer than its music: the syllables past the last note left out");
+  }
+  const size_t first_new = v.note_words.size();
+  for (size_t i = 0; i < syllables.size(); ++i) {
+    const bool hold_ends =
+        syllables[i].held && (i + 1 == syllables.size() || !syllables[i + 1].held);
+    if (syllables[i].text.empty() && !syllables[i].hyphen && !hold_ends) continue;
+    v.note_words.push_back(NoteWord{notes[i], v.verse, syllables[i], hold_ends});
+  }
+  // The hyphen after the last syllable given runs on to the next words
+  // line, but not past syllables that were left out.
+  if (overflow && v.note_words.size() > first_new) v.note_words.back().syllable.hyphen = false;
+  // A hyphen whose next syllable is on a later line of music stands at the
+  // end of its own line.
+  for (size_t i = first_new; i < v.note_words.size(); ++i) {
+    NoteWord& nw = v.note_words[i];
+    if (!nw.syllable.hyphen || nw.syllable.text.empty()) continue;
+    size_t next = i + 1;
+    while (next < v.note_words.size() && v.note_words[next].syllable.text.empty()) ++next;
+    const Symbol* until = next < v.note_words.size() ? v.note_words[next].note : nullptr;
+    for (const Symbol* s = nw.note; s != nullptr && s != until; s = s->next) {
+      if (s->newline != NO_LINE_END) {
+        nw.hyphen_at_end = true;
+        break;
+      }
+    }
+  }
+}
+
 // Leniently read: lines of the body that the melody's reading passes over,
 // copied to the transposed text as they stand: words lines "w:" (kept with
 // their voice), voice lines "V:", and every line of a voice after the
@@ -147,6 +195,7 @@ bool lenient_line(TuneReader& r, const std::string& line) {
   } else if (line.starts_with("w:")) {
     Voice& v = r.line_voice != nullptr ? *r.line_voice : r.tune().melody();
     v.words.push_back(stripcpy(std::string_view(line).substr(2)));
+    words_line(r, v, v.words.back());
   } else if (!other) {
     return false;
   } else if (r.transpose) {
@@ -161,6 +210,12 @@ bool lenient_line(TuneReader& r, const std::string& line) {
 
 void scan_music_line(TuneReader& r, const std::string& line) {
   r.bars.continuation = false;
+  Voice& v = *r.voice;
+  if (v.verse != 0) {
+    // Music after words: the next words lines go under it.
+    v.words_from = v.symbols.last();
+    v.verse = 0;
+  }
   const char* start = line.c_str();
   const char* p = start;
   while (*p != '\0') {

@@ -6,6 +6,7 @@
 
 #include "common/error.h"
 #include "common/int16.h"
+#include "converter/tex/words.h"
 #include "converter/tex/writer.h"
 
 namespace {
@@ -222,6 +223,8 @@ char L_minus(int pitch, int beam) {
 
 void draw_attributes(TexWriter& w, const Note& note, char ul, char lu, char ud,
                      int beam) {
+  // Syllables first: one that moves the note moves its chord name with it.
+  if (!w.state.words.empty()) draw_words(w, note);
   if (note.has_gchord) draw_gchord(w, note, beam);
   if (!note.annotations.empty()) draw_annotations(w, note, beam);
   for (Mark m : note.end) {

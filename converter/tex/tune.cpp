@@ -13,6 +13,7 @@
 #include "converter/music/length.h"
 #include "converter/tex/bar.h"
 #include "converter/tex/beam.h"
+#include "converter/tex/words.h"
 #include "converter/tex/writer.h"
 
 namespace {
@@ -341,6 +342,7 @@ void tune2tex(TexWriter& w, const Tune& tune) {
   if (w.settings().lenient && w.state.staves.total() == 1) {
     w.state.clef = start_clef(tune);
     draw_clef(w, w.state.clef, StaffClef());
+    start_words(w, tune.melody(), 1, w.state.clef);
   }
   draw_meter_new(w, &tune.meter_field);
   draw_size(w, header.field('E'));
@@ -362,6 +364,7 @@ void body2tex(TexWriter& w, int count, const Symbol* symbols) {
 
 void end_tune(TexWriter& w) {
   w.state.old_beam.clear();
+  end_words(w);
   // A tune that ends on a rest or an old-style ending has its last notes
   // group still open; it is closed inside the piece.
   if (w.state.in_notes) close_music(w);

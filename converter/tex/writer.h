@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/error.h"
@@ -48,6 +49,9 @@ struct TexState {
   // The clef in force on a tune of one stave: treble but under the lenient
   // reading's clef settings; set with each tune.
   StaffClef clef;
+  // Lenient: the syllables each note of the tune carries, in the order
+  // its words lines came; emptied with each tune.
+  std::unordered_map<const Note*, std::vector<const NoteWord*>> words;
 };
 
 class TexWriter {

@@ -50,6 +50,11 @@ void Voice::clear() {
   symbols.clear();
   staves = Staves();
   words.clear();
+  note_words.clear();
+  verses = 0;
+  words_from = nullptr;
+  verse = 0;
+  words_first = nullptr;
 }
 
 void Voice::set_definition(const std::string& text) {

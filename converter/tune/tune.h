@@ -10,6 +10,7 @@
 
 #include "converter/tune/header.h"
 #include "converter/tune/symbol.h"
+#include "converter/tune/words.h"
 
 constexpr int MAX_N_BLOCKS = 10;
 constexpr int SYMBOLS_PER_BLOCK = 400;
@@ -76,6 +77,16 @@ struct Voice {
   SymbolList symbols;      // symbol 0 is the bar line that stands for the start
   Staves staves;           // the staves the voice is written on
   std::vector<std::string> words;  // its words lines ("w:"), as written
+
+  // Lenient: what the notes get of the words lines, in the order the lines
+  // came, each line's notes in order.
+  std::vector<NoteWord> note_words;
+  int16_t verses = 0;  // the most words lines under one stretch of music
+  // Where the music not yet given words begins: after this symbol (null:
+  // after the head).
+  const Symbol* words_from = nullptr;
+  int16_t verse = 0;  // words lines read since the voice's last line of music
+  const Symbol* words_first = nullptr;  // the first symbol the current words lines go under
 };
 
 // A tune as the reader leaves it for the writers: its header, its voices,

@@ -36,7 +36,8 @@ class Sharer {
 
 }  // namespace
 
-std::vector<WordSlot> word_slots(const Symbol* first, const Symbol* end) {
+std::vector<WordSlot> word_slots(const Symbol* first, const Symbol* end,
+                                 std::vector<const Symbol*>* notes) {
   std::vector<WordSlot> slots;
   for (const Symbol* s = first; s != nullptr && s != end; s = s->next) {
     if (s->type == BAR) {
@@ -48,6 +49,7 @@ std::vector<WordSlot> word_slots(const Symbol* first, const Symbol* end) {
     if (n.pitch == NO_PITCH || n.pitch == REST || n.type != NORMAL_NOTE) continue;
     if (n.end.has(TIE_MARK)) continue;  // tied into: the syllable before goes on
     slots.push_back(WordSlot::kNote);
+    if (notes != nullptr) notes->push_back(s);
   }
   return slots;
 }

@@ -30,13 +30,24 @@ struct Syllable {
   bool held = false;    // the syllable before is held over this note (extender)
 };
 
+// A syllable as one note of a voice gets it from one words line.
+struct NoteWord {
+  const Symbol* note;  // the note
+  int16_t verse;       // the words line's place under its music: 1, 2, ...
+  Syllable syllable;
+  bool hold_ends;      // the syllable before is held up to this note and no further
+  bool hyphen_at_end = false;  // the hyphen after the syllable ends its line of music
+};
+
 // A place of the music line that words line up with: a note that takes a
 // syllable, or a bar line.
 enum class WordSlot { kNote, kBar };
 
 // The slots of the symbols from `first` up to, not including, `end` (null
 // for the end of the list).
-std::vector<WordSlot> word_slots(const Symbol* first, const Symbol* end);
+// With `notes`, the note of each note slot is added to it, in order.
+std::vector<WordSlot> word_slots(const Symbol* first, const Symbol* end,
+                                 std::vector<const Symbol*>* notes = nullptr);
 
 // The syllables of the words line `words` (the text after "w:") for each
 // note slot of `slots`, in order: as many as there are note slots, a note

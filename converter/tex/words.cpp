@@ -1,0 +1,88 @@
+#include "converter/tex/words.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "converter/tex/attributes.h"
+
+namespace {
+
+// The place of a letter of the package's pitch table.
+int letter_place(char letter) {
+  return static_cast<int>(std::string_view(pitch_letters).find(letter));
+}
+
+// Whether the annotations of a note hold one below it.
+bool has_annotation_below(const Note& note) {
+  const std::string_view list = note.annotations;
+  for (size_t at = 0; at < list.size();) {
+    if (list[at] == '_') return true;
+    const size_t end = list.find('\n', at);
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+int words_level(const Voice& voice, StaffClef clef, bool chords_below) {
+  // Clear of stems down from the middle of the stave.
+  int level = -7;
+  const Symbol* head = voice.symbols.first();
+  for (const Symbol* s = head != nullptr ? head->next : nullptr; s != nullptr; s = s->next) {
+    if (s->type == FIELD && !s->u.field.string.empty() && s->u.field.string[0] == 'K') {
+      clef = field_clef(s->u.field, clef);
+      continue;
+    }
+    if (s->type != NOTE || s->u.note.pitch <= 0) continue;
+    const Note& note = s->u.note;
+    const int base = clef.middle_line() - 4;  // the pitch on the lowest line
+    // A head takes a step below its place; a text's letters three more.
+    level = std::min(level, note.pitch - base - 5);
+    if (chords_below && note.has_gchord) {
+      // The lower of the places a chord name takes (see draw_gchord).
+      const int place = std::min(letter_place(L_minus(note.pitch, 0)),
+                                 letter_place(L_minus(note.pitch, 1)));
+      level = std::min(level, place - base - (has_annotation_below(note) ? 10 : 5));
+    } else if (has_annotation_below(note)) {
+      level = std::min(level, letter_place(L_minus(note.pitch, 1)) - base - 5);
+    }
+  }
+  return std::max(level, -60);
+}
+
+void start_words(TexWriter& w, const Voice& voice, int instrument, const StaffClef& clef) {
+  if (voice.note_words.empty()) return;
+  for (const NoteWord& nw : voice.note_words) {
+    w.state.words[&nw.note->u.note].push_back(&nw);
+  }
+  w.write("\\abcwords{", instrument, "}{",
+          words_level(voice, clef, !w.settings().gchords_above), "}{",
+          static_cast<int>(voice.verses), "}%\n");
+}
+
+void draw_words(TexWriter& w, const Note& note) {
+  const auto found = w.state.words.find(&note);
+  if (found == w.state.words.end()) return;
+  std::vector<const NoteWord*> list = found->second;
+  std::stable_sort(list.begin(), list.end(), [](const NoteWord* a, const NoteWord* b) {
+    return a->verse < b->verse;
+  });
+  for (const NoteWord* nw : list) {
+    const Syllable& syl = nw->syllable;
+    if (!syl.text.empty()) {
+      w.write("\\abcsyl{", static_cast<int>(nw->verse), "}{");
+      put_text(w, syl.text);
+      w.put('}');
+      if (syl.hyphen) {
+        w.write(nw->hyphen_at_end ? "\\abcendhyphen{" : "\\abchyphen{",
+                static_cast<int>(nw->verse), '}');
+      }
+    }
+    if (nw->hold_ends) w.write("\\abcheld{", static_cast<int>(nw->verse), '}');
+  }
+}
+
+void end_words(TexWriter& w) { w.state.words.clear(); }

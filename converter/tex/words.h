@@ -1,0 +1,31 @@
+// Words under the notes in the TeX output (lenient reading): the syllables
+// that a voice's words lines give its notes, written with the notes that
+// carry them, at a level below the stave clear of its notes and chord names.
+#pragma once
+
+#include "converter/music/key.h"
+#include "converter/tex/writer.h"
+#include "converter/tune/tune.h"
+
+// Makes the syllables of `voice` ready to be written with its notes, and
+// writes "\abcwords{instrument}{level}{verses}": the level (in steps of
+// the stave, 0 its lowest line) that the first verse stands at, below
+// every note and chord name of the voice as `clef` and the voice's clef
+// changes place them, and how many verses there are. `instrument`
+// numbers the voice's stave, 1 the lowest. Nothing for a voice without
+// words. The syllables are forgotten by `end_words`.
+void start_words(TexWriter& w, const Voice& voice, int instrument, const StaffClef& clef);
+
+// The level below the stave that the words of `voice` stand at (see
+// `start_words`); `chords_below`: chord names are set below the stave.
+int words_level(const Voice& voice, StaffClef clef, bool chords_below);
+
+// Writes the syllables that `note` carries, verse by verse:
+// "\abcsyl{verse}{text}", then "\abchyphen{verse}" where a hyphen runs on
+// to the next syllable ("\abcendhyphen{verse}" where that is on a later
+// line), and "\abcheld{verse}" on the last note that a syllable is held
+// over.
+void draw_words(TexWriter& w, const Note& note);
+
+// Forgets the syllables of the tune written.
+void end_words(TexWriter& w);
