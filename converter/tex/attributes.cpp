@@ -223,10 +223,13 @@ char L_minus(int pitch, int beam) {
 
 void draw_attributes(TexWriter& w, const Note& note, char ul, char lu, char ud,
                      int beam) {
-  // Syllables first: one that moves the note moves its chord name with it.
-  if (!w.state.words.empty()) draw_words(w, note);
+  // The syllables' room first and the syllables last, so that every text
+  // of the note stands by it where its moves have put it.
+  const bool words = !w.state.words.empty();
+  if (words) make_room_for_words(w, note);
   if (note.has_gchord) draw_gchord(w, note, beam);
   if (!note.annotations.empty()) draw_annotations(w, note, beam);
+  if (words) draw_words(w, note);
   for (Mark m : note.end) {
     if (m == BEAM_END_MARK) continue;
     if (m != SLUR_MARK && m != TIE_MARK) g_error("end unrecognised");

@@ -58,19 +58,32 @@ void start_words(TexWriter& w, const Voice& voice, int instrument, const StaffCl
   for (const NoteWord& nw : voice.note_words) {
     w.state.words[&nw.note->u.note].push_back(&nw);
   }
+  // Each note's syllables verse by verse.
+  for (auto& [note, list] : w.state.words) {
+    std::stable_sort(list.begin(), list.end(), [](const NoteWord* a, const NoteWord* b) {
+      return a->verse < b->verse;
+    });
+  }
   w.write("\\abcwords{", instrument, "}{",
           words_level(voice, clef, !w.settings().gchords_above), "}{",
           static_cast<int>(voice.verses), "}%\n");
 }
 
+void make_room_for_words(TexWriter& w, const Note& note) {
+  const auto found = w.state.words.find(&note);
+  if (found == w.state.words.end()) return;
+  for (const NoteWord* nw : found->second) {
+    if (nw->syllable.text.empty()) continue;
+    w.write("\\abcroom{", static_cast<int>(nw->verse), "}{");
+    put_text(w, nw->syllable.text);
+    w.put('}');
+  }
+}
+
 void draw_words(TexWriter& w, const Note& note) {
   const auto found = w.state.words.find(&note);
   if (found == w.state.words.end()) return;
-  std::vector<const NoteWord*> list = found->second;
-  std::stable_sort(list.begin(), list.end(), [](const NoteWord* a, const NoteWord* b) {
-    return a->verse < b->verse;
-  });
-  for (const NoteWord* nw : list) {
+  for (const NoteWord* nw : found->second) {
     const Syllable& syl = nw->syllable;
     if (!syl.text.empty()) {
       w.write("\\abcsyl{", static_cast<int>(nw->verse), "}{");

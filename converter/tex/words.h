@@ -20,7 +20,12 @@ void start_words(TexWriter& w, const Voice& voice, int instrument, const StaffCl
 // `start_words`); `chords_below`: chord names are set below the stave.
 int words_level(const Voice& voice, StaffClef clef, bool chords_below);
 
-// Writes the syllables that `note` carries, verse by verse:
+// Writes "\abcroom{verse}{text}" for each syllable that `note` carries,
+// verse by verse: each moves the note right where its syllable needs room.
+void make_room_for_words(TexWriter& w, const Note& note);
+
+// Writes the syllables that `note` carries, verse by verse, once it stands
+// where it will:
 // "\abcsyl{verse}{text}", then "\abchyphen{verse}" where a hyphen runs on
 // to the next syllable ("\abcendhyphen{verse}" where that is on a later
 // line), and "\abcheld{verse}" on the last note that a syllable is held

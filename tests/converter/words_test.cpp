@@ -82,4 +82,60 @@ TEST_F(WordSlotsTest, TheNotesThatTakeSyllables) {
   EXPECT_EQ(text, "nn|nn|");
 }
 
+// What each note of a lenient body gets of its words lines: "pitch:verse
+// syllable" for every syllable, hyphen ("-"), hyphen at the line's end
+// ("-|") and held note ("_") given, in the order of the notes.
+std::string words_of_notes(const Voice& v) {
+  std::vector<std::string> parts;
+  for (const Symbol* s = v.symbols.first(); s != nullptr; s = s->next) {
+    for (int verse = 1; verse <= v.verses; ++verse) {
+      for (const NoteWord& nw : v.note_words) {
+        if (nw.note != s || nw.verse != verse) continue;
+        std::string part = std::string(note_name(s->u.note.pitch)) + ":" +
+                           std::to_string(verse) + nw.syllable.text;
+        if (nw.syllable.hyphen) part += nw.hyphen_at_end ? "-|" : "-";
+        if (nw.hold_ends) part += "_";
+        parts.push_back(part);
+      }
+    }
+  }
+  std::string text;
+  for (const std::string& p : parts) text += (text.empty() ? "" : " ") + p;
+  return text;
+}
+
+TEST_F(WordSlotsTest, WordsLinesGoUnderTheMusicSinceTheLastWords) {
+  settings.lenient = true;
+  struct Case {
+    const char* name;
+    const char* body;
+    const char* expected;
+    bool warned = false;
+  } cases[] = {
+      {"one line of music, one words line", "CDE|F2|\nw:one two three four\n\n",
+       "C:1one D:1two E:1three F:1four"},
+      {"two verses under one line", "CD|E2|\nw:a b c\nw:x y z\n\n",
+       "C:1a C:2x D:1b D:2y E:1c E:2z"},
+      {"each line of music with its own words", "CD|\nw:a b\nEF|\nw:c d\n\n",
+       "C:1a D:1b E:1c F:1d"},
+      {"two lines of music under one words line", "CD|\nEF|\nw:a b c d\n\n",
+       "C:1a D:1b E:1c F:1d"},
+      {"a word across the line end", "CD|\nw:a b-\nEF|\nw:c d\n\n",
+       "C:1a D:1b-| E:1c F:1d"},
+      {"a melisma, held to its last note", "CDEF|\nw:a_ _ b\n\n", "C:1a E:1_ F:1b"},
+      {"rests, grace notes and tied notes pass", "Cz{g}D-D [EG]F|\nw:a b c d\n\n",
+       "C:1a D:1b E:1c F:1d"},
+      {"too many syllables: cut at the line, no hyphen left hanging",
+       "CD|\nw:a b-c d\nEF|\nw:e f\n\n", "C:1a D:1b E:1e F:1f", true},
+      {"a words line before any music gives nothing", "w:a b\nCD|\n\n", ""},
+  };
+  for (const Case& c : cases) {
+    auto r = read_body(c.body);
+    ASSERT_EQ(r.error, "") << c.name;
+    EXPECT_EQ(words_of_notes(r.tune->melody()), c.expected) << c.name;
+    EXPECT_EQ(r.out.find("words line longer than its music") != std::string::npos, c.warned)
+        << c.name << ": " << r.out;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,52 @@
+#include "tests/e2e/page.h"
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+bool have_command(const std::string& name) {
+  const std::string cmd = "command -v " + name + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+}  // namespace
+
+bool have_page_tools() {
+  for (const char* tool : {"etex", "musixflx", "dvipdfmx", "pdftotext", "kpsewhich"}) {
+    if (!have_command(tool)) return false;
+  }
+  return std::system("kpsewhich musixtex.tex >/dev/null 2>&1") == 0;
+}
+
+bool run_in(const std::string& dir, const std::string& command) {
+  const std::string cmd = "cd '" + dir + "' && " + command + " </dev/null >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+std::vector<PageWord> typeset_page(const std::string& dir, const std::string& name,
+                                   std::string& log) {
+  const std::string etex = "etex -interaction=nonstopmode " + name;
+  run_in(dir, etex);
+  run_in(dir, "musixflx " + name);
+  run_in(dir, etex);
+  log = read_file(dir + "/" + name + ".log");
+  std::vector<PageWord> words;
+  if (!run_in(dir, "dvipdfmx " + name + " && pdftotext -f 1 -l 1 -bbox " + name + ".pdf " +
+                       name + ".html")) {
+    return words;
+  }
+  const std::string html = read_file(dir + "/" + name + ".html");
+  static const std::regex word(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+      "yMax=\"([0-9.]+)\">([^<]*)</word>");
+  for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    words.push_back(PageWord{std::stod(m[1]), std::stod(m[2]), std::stod(m[3]),
+                             std::stod(m[4]), m[5]});
+  }
+  return words;
+}

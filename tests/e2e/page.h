@@ -1,0 +1,26 @@
+// Typesets a converted tune file with real TeX and reads back where its
+// words landed on the page, for tests of what the macro file promises.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Whether TeX with MusiXTeX, dvipdfmx and pdftotext are installed.
+bool have_page_tools();
+
+// Runs a shell command quietly in `dir`; true when it exits with 0.
+bool run_in(const std::string& dir, const std::string& command);
+
+// A word of text on a page, as pdftotext finds it: its box in points from
+// the page's top left corner, and its letters (UTF-8).
+struct PageWord {
+  double x0, y0, x1, y1;
+  std::string text;
+  double centre() const { return (x0 + x1) / 2; }
+};
+
+// Typesets `name`.tex in `dir` (with the macro file already there) through
+// MusiXTeX's three passes and dvipdfmx; returns the words of its first
+// page, and the TeX log in `log`. Empty when no PDF was made.
+std::vector<PageWord> typeset_page(const std::string& dir, const std::string& name,
+                                   std::string& log);
