@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a collection of ABC tunes in the dialect that morvalen reads.
 
-usage: gen_tunes.py --seed N --tunes COUNT [--mode realistic|wild]
+usage: gen_tunes.py --seed N --tunes COUNT [--mode realistic|wild|songs]
                     [--split FOLDER] > tunes.abc
 
 realistic: folk tunes (reels, jigs, hornpipes, waltzes, polkas, slip jigs,
@@ -17,6 +17,15 @@ wild: every construct the reader accepts, the odd ones too: fields and TeX
   keywords oldslurs and oldchords), octave marks, lengths with divisors,
   tuplets p:q:r, bass staves and stave changes, meter and length changes.
   Some tunes carry a deliberate mistake, so not every tune converts.
+
+songs (for the lenient reading, -l): songs of two to four lines of music,
+  each followed by one to three words lines (verses) written with every
+  rule of the words: syllables parted by "-", held by "_", notes skipped
+  by "*", words joined by "~", "\-", a lone "-", "|" to the next bar, a
+  word hyphenated across lines, accented letters and the notation's
+  escapes; rests, ties, grace notes and chords among the notes, chord
+  names, clefs, W: words after the tune. With --mistakes, some words
+  lines have more syllables than notes (a warning, the tune still prints).
 
 The tunes go to the standard output, separated by empty lines, with
 reference numbers ascending within 1 to 32767, the largest a reference number
@@ -289,6 +298,7 @@ class Gen:
     def __init__(self, seed, mode):
         self.rng = random.Random(seed)
         self.wild = mode == "wild"
+        self.songs = mode == "songs"
         self.number = 0
         self.file_meter = "C"
         self.mistakes = 0.12
@@ -1081,8 +1091,130 @@ class Gen:
                 self.file_meter = ln[2:]
         return out
 
+    # -- songs (lenient) -----------------------------------------------------
+    SYLLABLES = ["la", "ma", "ri", "do", "so", "ven", "tor", "bel", "na", "shee", "glen",
+                 "mor", "an", "the", "o", "sing", "wind", "day", "\\'e", "caf\\'e",
+                 "s\u00e5", "gr\u00fcn", "\\aa", "n\\~no", "f\u00f6r"]
+
+    def song_word(self):
+        """A word of one to three syllables, written with hyphens."""
+        rng = self.rng
+        return [rng.choice(self.SYLLABLES) for _ in range(rng.choice([1, 1, 1, 2, 2, 3]))]
+
+    def song_line(self, bars, bar_len, dnl, low, high, chords):
+        """One line of music: its text and, per bar, how many of its notes take
+        a syllable."""
+        rng = self.rng
+        parts, takes = [], []
+        prev = (low + high) // 2
+        tied = False
+        for b in range(bars):
+            left, text, n = bar_len, [], 0
+            while left > 0:
+                d = rng.choice([u for u in (dnl, 2 * dnl, dnl // 2 or dnl) if u <= left])
+                if rng.random() < 0.07 and not tied:
+                    text.append("z" + length_text(d, dnl))
+                else:
+                    prev = max(low, min(high, prev + rng.choice([-2, -1, -1, 0, 1, 1, 2])))
+                    if rng.random() < 0.15:
+                        text.append('"%s"' % rng.choice(chords))
+                    if rng.random() < 0.05 and not tied:
+                        text.append("{%s}" % note_name(min(high, prev + 1)))
+                    if rng.random() < 0.05:
+                        head = "[%s%s]" % (note_name(prev), note_name(min(high, prev + 2)))
+                    else:
+                        head = note_name(prev)
+                    text.append(head + length_text(d, dnl))
+                    if not tied:
+                        n += 1
+                    tied = rng.random() < 0.06 and left > d
+                    if tied:
+                        text[-1] += "-"
+                left -= d
+            parts.append(" ".join(text))
+            takes.append(n)
+        return "|".join(parts) + "|", takes
+
+    def song_words(self, takes, mistake):
+        """A words line for bars whose notes take `takes` syllables each."""
+        rng = self.rng
+        out = []
+        total = sum(takes)
+        given = 0
+        bar = 0
+        in_bar = 0
+        while given < total:
+            if in_bar >= takes[bar]:
+                bar, in_bar = bar + 1, 0
+                continue
+            r = rng.random()
+            room = takes[bar] - in_bar
+            if r < 0.06 and in_bar > 0 and bar + 1 < len(takes):
+                out.append("|")  # the rest of the bar without words
+                given += room
+                bar, in_bar = bar + 1, 0
+                continue
+            if r < 0.12 and out and out[-1] not in ("|", "*"):
+                out.append("_")
+            elif r < 0.17:
+                out.append("*")
+            else:
+                word = self.song_word()[:room]
+                if rng.random() < 0.05 and len(word) == 1:
+                    word = [word[0] + "\\-" + rng.choice(self.SYLLABLES)]
+                if rng.random() < 0.04 and room > 1 and len(word) == 1:
+                    word = [word[0] + "~" + rng.choice(self.SYLLABLES)]
+                text = "-".join(word)
+                if len(word) == 2 and rng.random() < 0.1 and room > 2:
+                    text = word[0] + " - " + word[1]  # a lone hyphen: a note of its own
+                    given += 1
+                    in_bar += 1
+                out.append(text)
+                given += len(word) - 1
+                in_bar += len(word) - 1
+            given += 1
+            in_bar += 1
+        if mistake:
+            out += [rng.choice(self.SYLLABLES) for _ in range(rng.randint(1, 3))]
+        elif rng.random() < 0.2 and out and out[-1] not in ("|", "*", "_"):
+            out[-1] += "-"  # a word that goes on in the next line's words
+        return "w:" + " ".join(out)
+
+    def song_tune(self, number):
+        rng = self.rng
+        meter, dnl, bar_len = rng.choice([("3/4", 4, 24), ("4/4", 8, 32), ("2/4", 8, 16),
+                                          ("6/8", 4, 24), ("4/4", 8, 32)])
+        tonic, mode = rng.choice(REAL_KEYS)
+        sharps = key_sharps(tonic, mode)
+        chords = chord_names(sharps)
+        clef, low, high = rng.choice([("", 18, 30), ("", 16, 28), (" clef=bass", 6, 18),
+                                      (" bass", 6, 18), (" alto", 12, 24)])
+        lines = ["X:%d" % number, "T:" + title(rng).replace("The ", "Song of the ", 1)]
+        if rng.random() < 0.3:
+            lines.append("C:" + rng.choice(["Trad.", "Anon.", "M. \\'Ev\\'e", "J. S\u00f8rensen"]))
+        lines += ["M:" + meter, "L:1/%d" % (32 // dnl)]
+        if rng.random() < 0.3:
+            lines.append("Q:1/4=%d" % rng.choice([72, 88, 96, 112]))
+        lines.append("K:" + key_text(tonic, mode, rng) + clef)
+        verses = rng.choice([1, 1, 2, 2, 3])
+        for k in range(rng.randint(2, 4)):
+            music, takes = self.song_line(rng.choice([2, 3, 4]), bar_len, dnl, low, high, chords)
+            if rng.random() < 0.15 and k > 0:
+                lines.append(music)  # two lines of music under the next words
+                music, more = self.song_line(2, bar_len, dnl, low, high, chords)
+                takes = takes + more
+            lines.append(music)
+            for v in range(verses):
+                lines.append(self.song_words(takes, rng.random() < self.mistakes / 3))
+        if rng.random() < 0.4:
+            lines += ["W:" + " ".join(rng.choice(self.SYLLABLES) for _ in range(6)),
+                      "W:" + " ".join(rng.choice(self.SYLLABLES) for _ in range(5))]
+        return lines
+
     def tune(self, remaining):
         number = self.next_number(remaining)
+        if self.songs:
+            return [], self.song_tune(number)
         pre = self.prelude()
         if self.wild:
             lines = self.wild_tune(number)
@@ -1098,7 +1230,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--seed", type=int, required=True)
     ap.add_argument("--tunes", type=int, required=True)
-    ap.add_argument("--mode", choices=["realistic", "wild"], default="realistic")
+    ap.add_argument("--mode", choices=["realistic", "wild", "songs"], default="realistic")
     ap.add_argument("--split", metavar="FOLDER",
                     help="write each tune to its own file in FOLDER")
     ap.add_argument("--mistakes", type=float, default=0.12, metavar="P",

@@ -2,10 +2,12 @@
 """Typesets generated tunes and reports every one that TeX cannot typeset.
 
 usage: typeset_check.py --morvalen PROGRAM --header header.tex
-                        [--seed N] [--tunes COUNT] [--jobs J] [--keep FOLDER]
+                        [--seed N] [--tunes COUNT] [--mode wild|songs]
+                        [--jobs J] [--keep FOLDER]
 
 Writes COUNT tunes with bench/gen_tunes.py --mode wild (every construct of
-the notation, some with a deliberate mistake) and gives each tune one
+the notation, some with a deliberate mistake; --mode songs: songs with
+words under the notes, read leniently with -l) and gives each tune one
 combination of the settings keywords, the combinations taken in turn so that
 every one is met (a tune that needs oldslurs or oldchords gets them too).
 The tunes of one combination are converted together, with -x, -y and no
@@ -90,6 +92,8 @@ def typeset(job, args):
     for name in ("header.tex", "dscgrphy.tex"):
         shutil.copy(os.path.join(os.path.dirname(args.header), name), job.folder)
     options = dict(VARIANTS)[job.variant]
+    if args.mode == "songs":
+        options = options + ["-l"]
     run = subprocess.run([args.morvalen] + options + ["-k", "-o", "music.tex"] + job.files,
                          cwd=job.folder, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     if run.returncode not in (0, 1):
@@ -165,6 +169,7 @@ def main():
     ap.add_argument("--header", required=True, help="the macro file header.tex")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--tunes", type=int, default=256)
+    ap.add_argument("--mode", choices=["wild", "songs"], default="wild")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     ap.add_argument("--keep", metavar="FOLDER",
                     help="work in FOLDER and keep every file there")
@@ -182,7 +187,7 @@ def main():
     try:
         names = subprocess.run(
             [sys.executable, GENERATOR, "--seed", str(args.seed), "--tunes", str(args.tunes),
-             "--mode", "wild", "--split", os.path.join(work, "tunes")],
+             "--mode", args.mode, "--split", os.path.join(work, "tunes")],
             check=True, stdout=subprocess.PIPE, text=True).stdout.split()
         groups = {}
         for k, name in enumerate(names):

@@ -102,7 +102,14 @@ std::vector<Syllable> align_words(std::string_view words, const std::vector<Word
           ++i;
           break;
         }
-        [[fallthrough]];
+        // Any other escape ("\~n", "\'e") is kept whole for the text's
+        // reader: its second character is no sign of the words line.
+        syllable += c;
+        if (i + 1 < words.size() && words[i + 1] != ' ' && words[i + 1] != '\t') {
+          syllable += words[++i];
+        }
+        pending = true;
+        break;
       default:
         syllable += c;
         pending = true;

@@ -11,7 +11,8 @@
 //   '_'       holds the syllable before over one more note (an extender);
 //   '*'       leaves a note without a syllable;
 //   '~'       joins two words under one note (printed as a blank);
-//   '\-'      a hyphen printed as part of the syllable;
+//   '\-'      a hyphen printed as part of the syllable (any other
+//             backslash begins a text escape such as "\~n", kept whole);
 //   '|'       moves on to the first note after the next bar line.
 #pragma once
 

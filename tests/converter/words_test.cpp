@@ -51,6 +51,8 @@ TEST(Words, EachRuleOfTheWordsLine) {
       {"a note skipped", "* la", "nn", "./la"},
       {"words joined under one note", "a~b c", "nn", "a b/c"},
       {"a printed hyphen", "well\\-known", "n", "well-known"},
+      {"escapes kept whole", "Espa\\~na \\'etude a\\_b", "nnn",
+       "Espa\\~na/\\'etude/a\\_b"},
       {"a hyphen on a note of its own", "a - b", "nnn", "a/-/b"},
       {"a doubled hyphen", "a--b", "nnn", "a-/-/b"},
       {"on to the next bar", "la | la", "nn|nn", "la/./la/."},
