@@ -474,18 +474,19 @@ std::string_view voice_id(std::string_view definition) {
 
 }  // namespace
 
-StaffClef start_clef(const Tune& tune) {
+StaffClef start_clef(const Tune& tune) { return start_clef(tune, tune.melody()); }
+
+StaffClef start_clef(const Tune& tune, const Voice& voice) {
   StaffClef clef;
   const TuneHeader& header = tune.header;
-  const Voice& melody = tune.melody();
   clef.apply(read_clef_settings(header.key_settings));
   for (const std::string& line : header.voices) {
-    if (melody.id.empty() || voice_id(line) == melody.id) {
+    if (voice.id.empty() || voice_id(line) == voice.id) {
       clef.apply(voice_settings(line));
       break;
     }
   }
-  if (!melody.definition.empty()) clef.apply(voice_settings(melody.definition));
+  if (!voice.definition.empty()) clef.apply(voice_settings(voice.definition));
   return clef;
 }
 
@@ -501,12 +502,16 @@ StaffClef field_clef(const Field& key, const StaffClef& before) {
 StaffClef place_notes_for_clefs(Tune& tune) {
   Voice& melody = tune.melody();
   if (melody.staves.total() != 1) return StaffClef();
-  const StaffClef first = start_clef(tune);
+  return place_voice_for_clefs(tune, melody);
+}
+
+StaffClef place_voice_for_clefs(const Tune& tune, Voice& voice) {
+  const StaffClef first = start_clef(tune, voice);
   // Without a clef that moves the notes, none is moved: no pass is needed.
   if (first.shift() == 0 && !tune.header.key_settings_in_body) return first;
   StaffClef clef = first;
   int shift = clef.shift();
-  Symbol* head = melody.symbols.first();
+  Symbol* head = voice.symbols.first();
   for (Symbol* s = head != nullptr ? head->next : nullptr; s != nullptr; s = s->next) {
     if (s->type == FIELD && !s->u.field.string.empty() && s->u.field.string[0] == 'K') {
       clef = field_clef(s->u.field, clef);

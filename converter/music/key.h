@@ -118,9 +118,16 @@ ClefSettings read_clef_settings(std::string_view text);
 // staves (K:C 2&0) is left as it is. Returns the clef the tune starts in.
 StaffClef place_notes_for_clefs(Tune& tune);
 
+// Lenient: the same for `voice` of `tune`, from the clef it starts in.
+StaffClef place_voice_for_clefs(const Tune& tune, Voice& voice);
+
 // Lenient: the clef the melody starts in, as `place_notes_for_clefs` finds
 // it, and that of a K: field of the body (`before` the clef in force).
 StaffClef start_clef(const Tune& tune);
+// Lenient: the clef `voice` of `tune` starts in: the header's key settings,
+// then the voice's V: line in the header, then its first V: line of the
+// body.
+StaffClef start_clef(const Tune& tune, const Voice& voice);
 StaffClef field_clef(const Field& key, const StaffClef& before);
 
 // Compares the first `n` characters of two texts case-blind, as strncmp

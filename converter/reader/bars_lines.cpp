@@ -84,7 +84,7 @@ void overlay_element(TuneReader& r, const Element& e) {
   if (!r.transpose) return;
   r.write_trans("&");
   Voice& overlay = r.tune().voice("&", "");
-  if (!r.other_voices) r.other_voices = std::make_unique<OtherVoices>(r, overlay);
+  if (!r.other_voices) r.other_voices = std::make_unique<OtherVoices>(r);
   TuneReader& reader = r.other_voices->reader_for(overlay);
   reader.bars.fbar_total = frac{0, 1};
   reader.bars.bar_no = 0;

@@ -10,12 +10,18 @@ ReaderSetup setup_for(const TuneReader& first, CarriedMusic& carried) {
 
 }  // namespace
 
-OtherVoices::OtherVoices(const TuneReader& first, Voice& voice)
-    : carried_{first.key(), first.meter()}, reader_(setup_for(first, carried_)) {
+OtherVoices::VoiceReader::VoiceReader(const TuneReader& first, Voice& voice)
+    : carried{first.key(), first.meter()}, reader(setup_for(first, carried)) {
   // The voice's symbol 0, its start, is where this reader starts, as a
   // reader of a tune starts at its tune's.
-  reader_.voice = &voice;
-  reader_.last_made = voice.symbols.first();
-  reader_.last_bar = &reader_.last_made->u.bar;
-  reader_.bars.bar_start = reader_.last_bar;
+  reader.voice = &voice;
+  reader.last_made = voice.symbols.first();
+  reader.last_bar = &reader.last_made->u.bar;
+  reader.bars.bar_start = reader.last_bar;
+}
+
+TuneReader& OtherVoices::reader_for(Voice& voice) {
+  std::unique_ptr<VoiceReader>& one = readers_[&voice];
+  if (!one) one = std::make_unique<VoiceReader>(first_, voice);
+  return one->reader;
 }

@@ -1,27 +1,36 @@
-// The voices of a tune after its first, read leniently for the transposed
-// copy: one reader of their own takes the lines of every other voice in
-// the order they come, their text transposed like the first voice's and
+// The voices of a tune after its first, read leniently for the TeX output
+// and the transposed copy: each voice has a reader of its own, which takes
+// the voice's lines in the order they come (in blocks, line by line or
+// after "[V:id]" alike), their text transposed like the first voice's and
 // their symbols kept in their voices of the tune.
 #pragma once
+
+#include <map>
+#include <memory>
 
 #include "converter/reader/tune_reader.h"
 
 class OtherVoices {
  public:
-  // Starts from the key and time base that `first` is reading with, in
-  // `voice` (a voice of first's tune other than the melody).
-  OtherVoices(const TuneReader& first, Voice& voice);
+  // Readers that start from the key and time base that `first` is reading
+  // with when each voice is first met.
+  explicit OtherVoices(const TuneReader& first) : first_(first) {}
   OtherVoices(const OtherVoices&) = delete;
   OtherVoices& operator=(const OtherVoices&) = delete;
 
-  // The reader of the other voices, turned to `voice`: its symbols go there
-  // from now on, while everything else it reads with carries on.
-  TuneReader& reader_for(Voice& voice) {
-    reader_.voice = &voice;
-    return reader_;
-  }
+  // The reader of `voice` (a voice of first's tune other than the melody),
+  // made when the voice is first met; it goes on reading where the voice's
+  // last line left it.
+  TuneReader& reader_for(Voice& voice);
 
  private:
-  CarriedMusic carried_;  // the key and time base of the other voices
-  TuneReader reader_;
+  // One voice's reader and the key and time base it reads with.
+  struct VoiceReader {
+    VoiceReader(const TuneReader& first, Voice& voice);
+    CarriedMusic carried;
+    TuneReader reader;
+  };
+
+  const TuneReader& first_;
+  std::map<const Voice*, std::unique_ptr<VoiceReader>> readers_;
 };

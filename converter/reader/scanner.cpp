@@ -107,7 +107,7 @@ void voice_line(TuneReader& r, const std::string& line) {
 // Leniently read, transposed: a line of another voice, read by the reader
 // of the other voices into its voice.
 void other_voice_line(TuneReader& r, const std::string& line) {
-  if (!r.other_voices) r.other_voices = std::make_unique<OtherVoices>(r, *r.line_voice);
+  if (!r.other_voices) r.other_voices = std::make_unique<OtherVoices>(r);
   TuneReader& voice = r.other_voices->reader_for(*r.line_voice);
   voice.bars.fbar_total = frac{0, 1};
   voice.bars.bar_no = 0;
@@ -198,7 +198,7 @@ bool lenient_line(TuneReader& r, const std::string& line) {
     words_line(r, v, v.words.back());
   } else if (!other) {
     return false;
-  } else if (r.transpose) {
+  } else if (r.kind == OutputKind::kTex) {
     other_voice_line(r, line);
     return true;
   }

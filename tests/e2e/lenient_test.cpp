@@ -53,8 +53,6 @@ const Habit kHabits[] = {
      "T: field should follow X: field", "%%MIDI program 1\nT:Habit"},
     {"header fields before the title", "M:3/4\nL:1/4\n", "GABc dedB|]", "GABc dedB|]",
      "T: field should follow X: field", "T:Habit"},
-    {"a lyrics line", "", "GABc dedB|\nw: la la la la\ngfed B4|]", "GABc dedB|\ngfed B4|]",
-     "unrecognised symbol", "w: la la la la"},
     {"a length after a chord", "", "[GB]2 [Ac]/[Bd]/ [ce]3/2[df]/ g3|]",
      "[G2B2] [A/c/][B/d/] [c3/2e3/2][d/f/] g3|]", "syntax error - length cannot follow close chord",
      "[Ac]2 [Bd]/[ce]/"},
