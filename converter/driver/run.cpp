@@ -51,6 +51,7 @@ void write_tex(TexWriter& tex, Tune& tune, const Settings& settings, const Input
       return;
     }
     place_notes_for_clefs(tune);
+    for (size_t v = 1; v < tune.voices.size(); ++v) place_voice_for_clefs(tune, tune.voices[v]);
   }
   tune2tex(tex, tune);
 }

@@ -1,5 +1,8 @@
 #include "converter/reader/other_voices.h"
 
+#include "converter/reader/beam.h"
+#include "converter/reader/symbols.h"
+
 namespace {
 
 ReaderSetup setup_for(const TuneReader& first, CarriedMusic& carried) {
@@ -24,4 +27,14 @@ TuneReader& OtherVoices::reader_for(Voice& voice) {
   std::unique_ptr<VoiceReader>& one = readers_[&voice];
   if (!one) one = std::make_unique<VoiceReader>(first_, voice);
   return one->reader;
+}
+
+void OtherVoices::finish() {
+  for (auto& [voice, one] : readers_) {
+    TuneReader& r = one->reader;
+    end_beam(r);
+    complete_last_note(r);
+    Voice& v = *r.voice;
+    process_beams(v.symbols.size(), v.symbols.first());
+  }
 }

@@ -23,6 +23,10 @@ class OtherVoices {
   // last line left it.
   TuneReader& reader_for(Voice& voice);
 
+  // Ends every voice's reading at the tune's end: its last note completed
+  // and its beam groups counted, as the first voice's are.
+  void finish();
+
  private:
   // One voice's reader and the key and time base it reads with.
   struct VoiceReader {

@@ -57,6 +57,7 @@ void finish_tune(TuneReader& r) {
   Voice& melody = r.tune().melody();
   process_beams(melody.symbols.size(), melody.symbols.first());
   melody.staves = r.key().staves;
+  if (r.other_voices) r.other_voices->finish();
 }
 
 // A field line or a backslash line of the body.
@@ -94,13 +95,19 @@ void voice_line(TuneReader& r, const std::string& line) {
   std::string& first_voice = r.tune().melody().id;
   if (first_voice.empty()) first_voice = name;
   const bool other = name != first_voice;
-  if (other && !r.other_voice_warned) {
+  if (other && !r.other_voice_warned && r.kind != OutputKind::kTex) {
     abc_warning(r.input().position(), "voice %s skipped: only the first voice is converted",
                 name.c_str());
     r.other_voice_warned = true;
   }
   const std::string definition = stripcpy(std::string_view(line).substr(2));
+  const size_t voices = r.tune().voices.size();
   r.line_voice = other ? &r.tune().voice(name, definition) : &r.tune().melody();
+  if (r.tune().voices.size() > voices) {
+    // A voice first met after music of the first may enter with the first
+    // voice's line before it.
+    r.line_voice->entry_after = r.melody_line_after;
+  }
   if (!other && r.line_voice->definition.empty()) r.line_voice->set_definition(definition);
 }
 
@@ -211,6 +218,7 @@ bool lenient_line(TuneReader& r, const std::string& line) {
 void scan_music_line(TuneReader& r, const std::string& line) {
   r.bars.continuation = false;
   Voice& v = *r.voice;
+  if (&v == &r.tune().melody()) r.melody_line_after = v.symbols.last();
   if (v.verse != 0) {
     // Music after words: the next words lines go under it.
     v.words_from = v.symbols.last();

@@ -87,6 +87,9 @@ class TuneReader {
   std::string pending_gchord;  // lenient: chord names waiting for the next note
   std::string pending_annotations;  // lenient: annotations waiting for the next note
   Voice* line_voice = nullptr;      // lenient: the voice of the lines being read, once named
+  // Lenient: the first voice's last symbol before its line of music read
+  // last; null before its first.
+  const Symbol* melody_line_after = nullptr;
   bool other_voice_warned = false;  // lenient: the tune's other voices have been reported
   bool overlay_warned = false;      // lenient: the tune's voice overlays have been reported
   // Lenient: the tune ended at an X: line with no empty line before it; the

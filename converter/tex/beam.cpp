@@ -9,6 +9,7 @@
 #include "converter/music/length.h"
 #include "converter/tex/attributes.h"
 #include "converter/tex/tune.h"
+#include "converter/tex/voices.h"
 #include "converter/tex/writer.h"
 
 namespace {
@@ -76,6 +77,12 @@ void end_line_or_piece(TexWriter& w, const Symbol* last) {
   }
 }
 
+// Lenient, several voices: the note spaces after a note that keep the
+// voices together.
+void draw_pads(TexWriter& w, const Note& note) {
+  for (int k = note_pads(w, note); k > 0; --k) w.put("\\sk");
+}
+
 // A rest: its marks, a tuplet figure, and the rest with its dots as shorter
 // rests.
 void rest2tex(TexWriter& w, const Symbol* first) {
@@ -90,6 +97,7 @@ void rest2tex(TexWriter& w, const Symbol* first) {
     draw_rest(w, lv);
     for (int k = 1; k <= dots(note.length); ++k) draw_rest(w, lv - k);
   }
+  draw_pads(w, note);
   end_line_or_piece(w, first);
 }
 
@@ -102,6 +110,9 @@ int16_t direction_value(TexWriter& w, int n, const Symbol* first, int beam) {
     d = 1;
   } else {
     int median = w.state.stave < w.state.staves.bass ? 12 : w.state.clef.stem_median();
+    if (static_cast<size_t>(w.state.stave) < w.state.stave_clefs.size()) {
+      median = w.state.stave_clefs[static_cast<size_t>(w.state.stave)].stem_median();
+    }
     long long sum = beam;
     const Symbol* s = first;
     for (int j = 0; j < n; ++j, s = s->next) sum += s->u.note.pitch - median;
@@ -394,6 +405,7 @@ const Symbol* unit2tex(TexWriter& w, const Group& g, const Symbol* s, int i) {
   } else {
     w.put(letter_at(note.pitch));
   }
+  draw_pads(w, note);
   const Symbol* next = s->next;
   while (next != nullptr && next->type == NOTE && is_chord_note(next)) next = next->next;
   if (w.musictex() && !is_grace(g.first)) {

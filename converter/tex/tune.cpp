@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/error.h"
@@ -13,6 +14,7 @@
 #include "converter/music/length.h"
 #include "converter/tex/bar.h"
 #include "converter/tex/beam.h"
+#include "converter/tex/voices.h"
 #include "converter/tex/words.h"
 #include "converter/tex/writer.h"
 
@@ -337,18 +339,42 @@ void tune2tex(TexWriter& w, const Tune& tune) {
   }
   draw_text(w, "P", header.field('P'));
   draw_header(w);
-  key2tex(w, &tune.key_field);
-  draw_staves(w);
-  if (w.settings().lenient && w.state.staves.total() == 1) {
-    w.state.clef = start_clef(tune);
-    draw_clef(w, w.state.clef, StaffClef());
-    start_words(w, tune.melody(), 1, w.state.clef);
+  // Lenient: the voices that print, each on a staff of its own when there
+  // are several.
+  std::vector<const Voice*> voices;
+  if (w.settings().lenient && w.state.staves.total() == 1) voices = printed_voices(tune);
+  SymbolList score;
+  std::unordered_map<const Symbol*, const Symbol*> copies;
+  if (voices.size() > 1) {
+    w.state.staves = Staves{0, static_cast<int16_t>(std::min<size_t>(voices.size(), 9))};
+    voices.resize(static_cast<size_t>(w.state.staves.treble));
+    std::vector<StaffClef> clefs;
+    for (const Voice* v : voices) clefs.push_back(start_clef(tune, *v));
+    w.state.stave_clefs.assign(clefs.rbegin(), clefs.rend());
+    key2tex(w, &tune.key_field);
+    draw_voice_staves(w, tune, voices, clefs);
+    merge_voices(w, voices, score, copies);
+    for (size_t i = 0; i < voices.size(); ++i) {
+      start_words(w, *voices[i], static_cast<int>(voices.size() - i), clefs[i], &copies);
+    }
+  } else {
+    key2tex(w, &tune.key_field);
+    draw_staves(w);
+    if (w.settings().lenient && w.state.staves.total() == 1) {
+      w.state.clef = start_clef(tune);
+      draw_clef(w, w.state.clef, StaffClef());
+      start_words(w, tune.melody(), 1, w.state.clef);
+    }
   }
   draw_meter_new(w, &tune.meter_field);
   draw_size(w, header.field('E'));
   if (!header.field('Q').empty()) draw_tempo(w, &tune.tempo_field);
   w.state.in_bar = true;
-  body2tex(w, tune.melody().symbols.size(), tune.melody().symbols.first());
+  if (voices.size() > 1) {
+    body2tex(w, score.size(), score.first());
+  } else {
+    body2tex(w, tune.melody().symbols.size(), tune.melody().symbols.first());
+  }
   end_tune(w);
 }
 

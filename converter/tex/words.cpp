@@ -53,10 +53,17 @@ int words_level(const Voice& voice, StaffClef clef, bool chords_below) {
   return std::max(level, -60);
 }
 
-void start_words(TexWriter& w, const Voice& voice, int instrument, const StaffClef& clef) {
+void start_words(TexWriter& w, const Voice& voice, int instrument, const StaffClef& clef,
+                 const std::unordered_map<const Symbol*, const Symbol*>* copies) {
   if (voice.note_words.empty()) return;
   for (const NoteWord& nw : voice.note_words) {
-    w.state.words[&nw.note->u.note].push_back(&nw);
+    const Symbol* note = nw.note;
+    if (copies != nullptr) {
+      const auto found = copies->find(note);
+      if (found == copies->end()) continue;
+      note = found->second;
+    }
+    w.state.words[&note->u.note].push_back(&nw);
   }
   // Each note's syllables verse by verse.
   for (auto& [note, list] : w.state.words) {
@@ -98,4 +105,8 @@ void draw_words(TexWriter& w, const Note& note) {
   }
 }
 
-void end_words(TexWriter& w) { w.state.words.clear(); }
+void end_words(TexWriter& w) {
+  w.state.words.clear();
+  w.state.pads.clear();
+  w.state.stave_clefs.clear();
+}

@@ -3,6 +3,8 @@
 // carry them, at a level below the stave clear of its notes and chord names.
 #pragma once
 
+#include <unordered_map>
+
 #include "converter/music/key.h"
 #include "converter/tex/writer.h"
 #include "converter/tune/tune.h"
@@ -14,7 +16,10 @@
 // changes place them, and how many verses there are. `instrument`
 // numbers the voice's stave, 1 the lowest. Nothing for a voice without
 // words. The syllables are forgotten by `end_words`.
-void start_words(TexWriter& w, const Voice& voice, int instrument, const StaffClef& clef);
+// With `copies`, the syllables go to the copies of the voice's notes that
+// it names (see merge_voices).
+void start_words(TexWriter& w, const Voice& voice, int instrument, const StaffClef& clef,
+                 const std::unordered_map<const Symbol*, const Symbol*>* copies = nullptr);
 
 // The level below the stave that the words of `voice` stand at (see
 // `start_words`); `chords_below`: chord names are set below the stave.

@@ -52,6 +52,11 @@ struct TexState {
   // Lenient: the syllables each note of the tune carries, in the order
   // its words lines came; emptied with each tune.
   std::unordered_map<const Note*, std::vector<const NoteWord*>> words;
+  // Lenient, several voices: the note spaces after each note that keep the
+  // voices together, and each stave's clef, the lowest first; emptied with
+  // each tune.
+  std::unordered_map<const Note*, int16_t> pads;
+  std::vector<StaffClef> stave_clefs;
 };
 
 class TexWriter {

@@ -15,6 +15,7 @@ struct TuneHeader {
     key_comment.clear();
     key_settings.clear();
     voices.clear();
+    score.clear();
     later_fields.clear();
     length_in_body = false;
     key_settings_in_body = false;
@@ -32,6 +33,9 @@ struct TuneHeader {
   // driver takes into the header once the tune is read.
   std::string key_settings;
   std::vector<std::string> voices;
+  // Lenient: the voices' layout that a "%%score" or "%%staves" line gives,
+  // the text after the word; empty without one.
+  std::string score;
   std::vector<std::string> later_fields;
   bool length_in_body = false;  // lenient: the body has given an L: field
   bool key_settings_in_body = false;  // lenient: a K: of the body has settings

@@ -55,6 +55,7 @@ void Voice::clear() {
   words_from = nullptr;
   verse = 0;
   words_first = nullptr;
+  entry_after = nullptr;
 }
 
 void Voice::set_definition(const std::string& text) {

@@ -39,8 +39,8 @@ TEST_F(ScannerTest, TheKeyCommentFollowsTheTransposedKey) {
 // Leniently read voices are kept in the tune: the first voice named is the
 // melody, every other voice has a voice of its own (its name, short name
 // and clef from its first V: line), and words lines stay with the voice
-// they follow. Transposed, the other voices' notes are read into their
-// voices; the melody holds only its own.
+// they follow. The other voices' notes are read into their voices, for the
+// TeX output and the transposed copy alike; the melody holds only its own.
 TEST_F(ScannerTest, VoicesAndWordsAreKeptInTheTune) {
   settings.lenient = true;
   const std::string body =
@@ -72,12 +72,12 @@ TEST_F(ScannerTest, VoicesAndWordsAreKeptInTheTune) {
     EXPECT_EQ(b.clef, "bass");
     EXPECT_EQ(b.words, std::vector<std::string>{"low words"});
     EXPECT_EQ(r.notes().size(), 8u) << transpose;  // the melody's two bars
-    // The other voice's notes, read for the transposed copy.
+    // The other voice's notes.
     int other_notes = 0;
     for (const Symbol* sym = b.symbols.first(); sym != nullptr; sym = sym->next) {
       if (sym->type == NOTE && sym->u.note.pitch != NO_PITCH) ++other_notes;
     }
-    EXPECT_EQ(other_notes, transpose != 0 ? 8 : 0) << transpose;
+    EXPECT_EQ(other_notes, 8) << transpose;
   }
 }
 

@@ -86,8 +86,6 @@ const Habit kHabits[] = {
      "|:GABc d4|1gfed B4:|2 g8|]", "syntax error - length cannot follow bar", ":||2 a8"},
     {"a slur placed below", "", "(,GA) B2 c4|]", "(GA) B2 c4|]",
      "syntax error - octaver cannot follow open slur", "(,AB)"},
-    {"a second voice", "", "V:1\nGABc d4|\nV:2\nB,CDE F4|\nV:1\ngfed B4|]",
-     "GABc d4|\ngfed B4|]", "V field not allowed in tune body", "V:2\nCDEF G4|"},
 };
 
 // The run failed with an input error of this message (which may be empty).
@@ -158,12 +156,9 @@ TEST(Lenient, WhatIsSkippedIsReported) {
   EXPECT_NE(r.out.find("WARNING: line no. 6 - decoration !wiggle! skipped\n"),
             std::string::npos)
       << r.out;
-  // One warning a tune for its other voices.
-  EXPECT_NE(r.out.find("WARNING: line no. 9 - voice 2 skipped: only the first voice is "
-                       "converted\n"),
-            std::string::npos)
-      << r.out;
-  EXPECT_EQ(r.out.find("voice 3"), std::string::npos) << r.out;
+  // The other voices print, each on its staff: nothing of them is skipped.
+  EXPECT_EQ(r.out.find("voice"), std::string::npos) << r.out;
+  EXPECT_NE(r.files["music.tex"].find("\\instrumentnumber{3}"), std::string::npos);
   // What stays refused keeps its message: a chord name before a bar line.
   RunResult bar = run_morvalen({"-l", "-x", "t.abc"},
                                {{"t.abc", tune("", "GABc \"G\"|dedB|]")}});
@@ -209,12 +204,14 @@ TEST(Lenient, AVoiceOverlayAndInlineVoices) {
             std::string::npos)
       << copy.files["transpose.abc"];
 
+  // Voices named inline print as those named on lines of their own.
   const std::string voices = tune("", "[V:1]GABc d4|\n[V:2]B,CDE F4|\n[V:1]gfed B4|]");
-  const std::string first = tune("", "GABc d4|\ngfed B4|]");
+  const std::string lines = tune("", "V:1\nGABc d4|\nV:2\nB,CDE F4|\nV:1\ngfed B4|]");
   got = run_morvalen({"-l", "-x", "t.abc"}, {{"t.abc", voices}});
-  expected = run_morvalen({"-x", "t.abc"}, {{"t.abc", first}});
+  expected = run_morvalen({"-l", "-x", "t.abc"}, {{"t.abc", lines}});
   ASSERT_EQ(got.status, 0) << got.err;
   EXPECT_EQ(got.files["music.tex"], expected.files["music.tex"]);
+  EXPECT_NE(got.files["music.tex"].find("\\instrumentnumber{2}"), std::string::npos);
   copy = run_morvalen({"-l", "-t:^2", "t.abc"}, {{"t.abc", voices}});
   EXPECT_NE(copy.files["transpose.abc"].find("[V:1]ABcd e4|\n[V:2]CDEF G4|\n[V:1]agfe c4|]"),
             std::string::npos)

@@ -1,0 +1,359 @@
+#include "converter/tex/voices.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "converter/music/length.h"
+#include "converter/tune/abc_text.h"
+
+namespace {
+
+// Whether `s` is a note or rest that takes time in its bar.
+bool is_timed(const Symbol* s) {
+  if (s->type != NOTE) return false;
+  const Note& n = s->u.note;
+  return n.type == NORMAL_NOTE && (n.pitch == REST || n.pitch > 0) && n.length > 0;
+}
+
+// One bar of a voice: the bar's notes and fields, and the bar line that
+// closes it.
+struct VoiceBar {
+  std::vector<const Symbol*> items;   // notes and fields in order
+  std::vector<const Symbol*> before;  // bar lines before its notes that close no bar
+  const Symbol* close = nullptr;      // the bar line after its notes, if any
+  LineEnd newline = NO_LINE_END;      // a line or piece of the score ends in it
+  bool justify = false;               // that line is justified
+  bool timed = false;                 // it holds a note or rest
+};
+
+// The bars of `voice` that hold notes or rests, and the bar lines after
+// the last of them (`trailing`). `entry`, when given, is set to the number
+// of bars that end at or before the symbol `entry_after`.
+std::vector<VoiceBar> bars_of(const Voice& voice, std::vector<const Symbol*>& trailing,
+                              const Symbol* entry_after = nullptr, int* entry = nullptr) {
+  std::vector<VoiceBar> bars;
+  VoiceBar bar;
+  bool seen_entry = entry_after == nullptr;
+  const Symbol* head = voice.symbols.first();
+  if (entry != nullptr) *entry = 0;
+  if (head == entry_after) seen_entry = true;
+  for (const Symbol* s = head != nullptr ? head->next : nullptr; s != nullptr; s = s->next) {
+    const bool mark_line = s->newline != NO_LINE_END;
+    if (s->type == BAR) {
+      if (bar.timed) {
+        bar.close = s;
+        if (mark_line) {
+          bar.newline = s->newline;
+          bar.justify = s->justify;
+        }
+        bars.push_back(std::move(bar));
+        bar = VoiceBar();
+        if (!seen_entry && entry != nullptr) *entry = static_cast<int>(bars.size());
+      } else {
+        bar.before.push_back(s);
+        // A line that ends at a bar line closing no bar ends after the bar before.
+        if (mark_line && !bars.empty()) {
+          bars.back().newline = s->newline;
+          bars.back().justify = s->justify;
+        }
+      }
+    } else if (s->type == NOTE || s->type == FIELD) {
+      bar.items.push_back(s);
+      bar.timed = bar.timed || is_timed(s);
+      if (mark_line) {
+        bar.newline = s->newline;
+        bar.justify = s->justify;
+      }
+    }
+    if (s == entry_after) seen_entry = true;
+  }
+  if (bar.timed) {
+    bars.push_back(std::move(bar));
+  } else {
+    trailing = bar.before;
+  }
+  return bars;
+}
+
+// The time a note or rest takes, in 32nds.
+int time_of(const Symbol* s) { return s->u.note.length; }
+
+// The places in a bar where a note space begins: each timed note's start,
+// and the starts of the shorter rests that stand for a rest's dots.
+void add_starts(const VoiceBar& bar, std::set<int>& starts) {
+  int t = 0;
+  for (const Symbol* s : bar.items) {
+    if (!is_timed(s)) continue;
+    starts.insert(t);
+    const Note& n = s->u.note;
+    if (n.pitch == REST) {
+      int part = 1 << abclog2(n.length);
+      int at = t + part;
+      for (int k = 0; k < dots(n.length); ++k) {
+        starts.insert(at);
+        part /= 2;
+        at += part;
+      }
+    }
+    t += time_of(s);
+  }
+}
+
+class Merger {
+ public:
+  Merger(TexWriter& w, SymbolList& score, std::unordered_map<const Symbol*, const Symbol*>& copies)
+      : w_(w), score_(score), copies_(copies) {}
+
+  // A copy of `s` at the end of the score; its line end is left to the bar.
+  Symbol* copy(const Symbol* s) {
+    Symbol* c = score_.append(s->type);
+    c->u = s->u;
+    c->newline = NO_LINE_END;
+    c->justify = false;
+    copies_[s] = c;
+    return c;
+  }
+
+  // The notes and fields of `bar`, for a voice that gives its fields or
+  // not; grace notes left out, their slurs moved to the notes after them.
+  void copy_items(const VoiceBar& bar, bool fields, size_t from = 0) {
+    MarkList pending;
+    for (size_t i = from; i < bar.items.size(); ++i) {
+      const Symbol* s = bar.items[i];
+      if (s->type == FIELD) {
+        if (fields) copy(s);
+        continue;
+      }
+      const Note& n = s->u.note;
+      if (n.type == GRACE_NOTE) {
+        graces_ = true;
+        for (Mark m : n.start) {
+          if (m == SLUR_MARK) pending.add(m);
+        }
+        continue;
+      }
+      Symbol* c = copy(s);
+      if (n.type == NORMAL_NOTE && !pending.empty()) {
+        MarkList start = pending;
+        for (Mark m : n.start) start.add(m);
+        c->u.note.start = start;
+        pending.clear();
+      }
+      if (n.n_notes > 0) {
+        // The group's symbols without its grace notes.
+        int kept = 0;
+        const Symbol* t = s;
+        for (int k = 0; k < n.n_notes && t != nullptr; ++k, t = t->next) {
+          kept += t->type == NOTE && t->u.note.type == GRACE_NOTE ? 0 : 1;
+        }
+        c->u.note.n_notes = static_cast<int16_t>(kept);
+      }
+    }
+  }
+
+  // Rests that fill `length` 32nds, the longest first.
+  void fill(int length) {
+    while (length > 0) {
+      int part = 1 << std::min(abclog2(length), 5);
+      while (part > length) part /= 2;
+      Symbol* r = score_.append(NOTE);
+      r->u.note.pitch = REST;
+      r->u.note.length = static_cast<int16_t>(part);
+      r->u.note.n_notes = 1;
+      length -= part;
+    }
+  }
+
+  void next_stave() { score_.append(MISC)->u.misc.level = NEXT_STAVE; }
+
+  // Records the note spaces after each timed symbol of `symbols` (copies,
+  // in order) for the bar's `starts`.
+  void pad(const std::vector<const Symbol*>& symbols, const std::set<int>& starts) {
+    int t = 0;
+    for (const Symbol* s : symbols) {
+      if (!is_timed(s)) continue;
+      const int end = t + time_of(s);
+      int inner = 0;
+      for (auto it = starts.upper_bound(t); it != starts.end() && *it < end; ++it) ++inner;
+      const Note& n = s->u.note;
+      if (n.pitch == REST) inner -= dots(n.length);
+      if (inner > 0) w_.state.pads[&n] = static_cast<int16_t>(std::min(inner, 32767));
+      t = end;
+    }
+  }
+
+  bool graces() const { return graces_; }
+
+ private:
+  TexWriter& w_;
+  SymbolList& score_;
+  std::unordered_map<const Symbol*, const Symbol*>& copies_;
+  bool graces_ = false;
+};
+
+// The clef's argument of \setclef: MusiXTeX's name where it has one.
+std::string clef_name(int16_t clef) {
+  if (clef == 6) return "\\bass";
+  if (clef == 3) return "\\alto";
+  if (clef == 0) return "\\treble";
+  return std::to_string(clef);
+}
+
+// The length of a bar of `bars` in 32nds: its notes' time.
+int bar_time(const VoiceBar& bar) {
+  int t = 0;
+  for (const Symbol* s : bar.items) t += is_timed(s) ? time_of(s) : 0;
+  return t;
+}
+
+}  // namespace
+
+std::vector<const Voice*> printed_voices(const Tune& tune) {
+  std::vector<const Voice*> voices;
+  for (const Voice& v : tune.voices) {
+    if (v.id == "&") continue;
+    const Symbol* head = v.symbols.first();
+    for (const Symbol* s = head != nullptr ? head->next : nullptr; s != nullptr; s = s->next) {
+      if (is_timed(s)) {
+        voices.push_back(&v);
+        break;
+      }
+    }
+  }
+  return voices;
+}
+
+void merge_voices(TexWriter& w, const std::vector<const Voice*>& voices, SymbolList& score,
+                  std::unordered_map<const Symbol*, const Symbol*>& copies) {
+  score.clear();
+  score.append(BAR);  // the start of the tune
+  const size_t n = voices.size();
+  std::vector<std::vector<VoiceBar>> bars(n);
+  std::vector<int> offset(n, 0);
+  std::vector<const Symbol*> trailing, unused;
+  bars[0] = bars_of(*voices[0], trailing);
+  for (size_t v = 1; v < n; ++v) {
+    // The first voice's bars read before this voice was first met.
+    int entry = 0;
+    bars_of(*voices[0], unused, voices[v]->entry_after, &entry);
+    bars[v] = bars_of(*voices[v], unused);
+    // A voice written in a block after the first's music starts with it;
+    // one that enters later and fits there starts where it entered.
+    if (voices[v]->entry_after != nullptr &&
+        entry + bars[v].size() <= bars[0].size()) {
+      offset[v] = entry;
+    }
+  }
+  size_t total = 0;
+  for (size_t v = 0; v < n; ++v) total = std::max(total, offset[v] + bars[v].size());
+
+  Merger merger(w, score, copies);
+  for (size_t b = 0; b < total; ++b) {
+    const VoiceBar* first = b < bars[0].size() ? &bars[0][b] : nullptr;
+    // The bar's starts, and its length for the voices without it.
+    std::set<int> starts;
+    int length = 0;
+    for (size_t v = 0; v < n; ++v) {
+      if (b < static_cast<size_t>(offset[v]) || b >= offset[v] + bars[v].size()) continue;
+      const VoiceBar& vb = bars[v][b - offset[v]];
+      add_starts(vb, starts);
+      length = std::max(length, bar_time(vb));
+    }
+    size_t lead = 0;
+    if (first != nullptr) {
+      for (const Symbol* s : first->before) merger.copy(s);
+      // The fields before the first voice's first note stand before every
+      // staff's notes.
+      while (lead < first->items.size() && first->items[lead]->type == FIELD) {
+        merger.copy(first->items[lead++]);
+      }
+    }
+    for (size_t stave = 0; stave < n; ++stave) {
+      const size_t v = n - 1 - stave;
+      if (stave > 0) merger.next_stave();
+      std::vector<const Symbol*> written;
+      Symbol* before = score.last();
+      if (b >= static_cast<size_t>(offset[v]) && b < offset[v] + bars[v].size()) {
+        merger.copy_items(bars[v][b - offset[v]], v == 0, v == 0 ? lead : 0);
+      } else {
+        starts.insert(0);
+        merger.fill(length);
+        if (b >= offset[v] + bars[v].size() && b == offset[v] + bars[v].size()) {
+          std::printf("WARNING: voice %s has %d bars fewer than the tune: rests fill them\n",
+                      voices[v]->id.c_str(), static_cast<int>(total - b));
+        }
+      }
+      for (const Symbol* s = before->next; s != nullptr; s = s->next) written.push_back(s);
+      merger.pad(written, starts);
+    }
+    Symbol* end = nullptr;
+    if (first != nullptr && first->close != nullptr) {
+      end = merger.copy(first->close);
+    } else if (b + 1 < total) {
+      end = score.append(BAR);
+    } else {
+      end = score.last();
+    }
+    if (first != nullptr) {
+      end->newline = first->newline;
+      end->justify = first->justify;
+    }
+  }
+  for (const Symbol* s : trailing) merger.copy(s)->newline = s->newline;
+  if (merger.graces()) {
+    std::printf("WARNING: %s\n", "grace notes are left out of a tune of several staves");
+  }
+}
+
+void draw_voice_staves(TexWriter& w, const Tune& tune, const std::vector<const Voice*>& voices,
+                       const std::vector<StaffClef>& clefs) {
+  const int n = static_cast<int>(voices.size());
+  if (!w.musictex()) {
+    w.write("\\instrumentnumber{", n, "}%\n");
+  } else {
+    w.write("\\def\\nbinstruments{", n, "}%\n");
+  }
+  std::vector<std::string> names;
+  for (int i = 1; i <= n; ++i) {
+    const Voice& voice = *voices[static_cast<size_t>(n - i)];
+    const int16_t clef = clefs[static_cast<size_t>(n - i)].clef;
+    if (!w.musictex()) {
+      w.write("\\setclef{", i, "}{", clef_name(clef), "}%\n");
+    } else {
+      w.put("\\cleftoks");
+      for (int j = 0; j < i; ++j) w.put("i");
+      w.write('{', static_cast<int>(clef), "}%\n");
+    }
+    std::string name = voice.name;
+    for (const std::string& line : tune.header.voices) {
+      if (!name.empty()) break;
+      std::string id = line.substr(0, line.find_first_of(" \t"));
+      if (id == voice.id) {
+        name = setting_value(line, "name");
+        if (name.empty()) name = setting_value(line, "nm");
+      }
+    }
+    if (!name.empty()) {
+      w.write("\\setname{", i, "}{\\abcvoicename{");
+      put_text(w, name);
+      w.put("}}%\n");
+      names.push_back(name);
+    }
+  }
+  if (names.empty()) return;
+  w.put("\\abcnameroom{");
+  for (const std::string& name : names) {
+    w.put("\\abcvoicename{");
+    put_text(w, name);
+    w.put('}');
+  }
+  w.put("}%\n");
+}
+
+int note_pads(const TexWriter& w, const Note& note) {
+  if (w.state.pads.empty()) return 0;
+  const auto found = w.state.pads.find(&note);
+  return found == w.state.pads.end() ? 0 : found->second;
+}

@@ -1,0 +1,101 @@
+// Voices merged bar by bar onto their staves: how the notes of each voice
+// fall into the bars of the score, read from small tunes written in blocks,
+// line by line, inline, with a short voice and with a voice that enters
+// late; and the note spaces that keep notes that begin together together.
+#include "converter/tex/voices.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "tests/converter/reader_fixture.h"
+
+namespace {
+
+class VoicesTest : public reader_test::ReaderTest {
+ protected:
+  // The merged score of `body`, read leniently, written as text: each bar
+  // its staves, lowest first, apart by " & ", then "|"; a note or rest as
+  // its ABC name ("z" a rest) and its length in 32nds, "+n" when n note
+  // spaces follow it.
+  std::string score_of(const std::string& body) {
+    settings.lenient = true;
+    auto r = read_body(body, header);
+    if (!r.error.empty()) return r.error;
+    TexWriter w(TexPackage::kMusiXTeX, settings);
+    SymbolList score;
+    std::unordered_map<const Symbol*, const Symbol*> copies;
+    testing::internal::CaptureStdout();
+    merge_voices(w, printed_voices(*r.tune), score, copies);
+    warnings = testing::internal::GetCapturedStdout();
+    std::string text;
+    for (const Symbol* s = score.first()->next; s != nullptr; s = s->next) {
+      if (s->type == BAR) {
+        text += " |";
+      } else if (s->type == MISC) {
+        text += " &";
+      } else if (s->type == NOTE && s->u.note.type == NORMAL_NOTE) {
+        const Note& n = s->u.note;
+        text += std::string(" ") + (n.pitch == REST ? "z" : note_name(n.pitch)) +
+                std::to_string(n.length);
+        const int pads = note_pads(w, n);
+        if (pads > 0) text += "+" + std::to_string(pads);
+      }
+    }
+    return text.empty() ? text : text.substr(1);
+  }
+
+  reader_test::Header header{"K:G", "M:4/4", "L:1/8", ""};
+  std::string warnings;
+};
+
+// Two bars of the upper voice (GABc d4 | gfed B4) over a lower voice of
+// halves and a whole note: each half note spans the upper voice's eighths
+// (three note spaces after it), the whole note four.
+const char kAligned[] = "G,16+3 D,16 & G4 A4 B4 c4 d16 | G,32+4 & g4 f4 e4 d4 B16 |";
+
+TEST_F(VoicesTest, BlocksLinesAndInlineVoicesAlignAlike) {
+  struct Case {
+    const char* name;
+    const char* body;
+    std::string expected = kAligned;
+  } cases[] = {
+      {"in blocks", "V:1\nGABc d4|gfed B4|\nV:2\nG,4 D,4|G,8|\n\n"},
+      {"line by line", "V:1\nGABc d4|\nV:2\nG,4 D,4|\nV:1\ngfed B4|\nV:2\nG,8|\n\n"},
+      {"inline", "[V:1]GABc d4|\n[V:2]G,4 D,4|\n[V:1]gfed B4|\n[V:2]G,8|\n\n"},
+      // The first voice's bar lines that close no bar stay where they are;
+      // the other voice's bars line up all the same.
+      {"bar lines at the line starts", "V:1\n|GABc d4|\n|gfed B4|\nV:2\nG,4 D,4|G,8|\n\n",
+       "| G,16+3 D,16 & G4 A4 B4 c4 d16 | | G,32+4 & g4 f4 e4 d4 B16 |"},
+      {"the other voice's bar lines at its line starts",
+       "V:1\nGABc d4|gfed B4|\nV:2\n|G,4 D,4|\n|G,8|\n\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(score_of(c.body), c.expected) << c.name;
+    EXPECT_EQ(warnings, "") << c.name;
+  }
+}
+
+TEST_F(VoicesTest, AShortVoiceIsFilledWithRestsAndALateOneEntersWhereItWasWritten) {
+  // The lower voice stops after its first bar: a rest of the bar's length
+  // fills the second, with a warning.
+  EXPECT_EQ(score_of("V:1\nGABc d4|gfed B4|\nV:2\nG,4 D,4|\n\n"),
+            "G,16+3 D,16 & G4 A4 B4 c4 d16 | z32+4 & g4 f4 e4 d4 B16 |");
+  EXPECT_EQ(warnings, "WARNING: voice 2 has 1 bars fewer than the tune: rests fill them\n");
+  // The lower voice is first written after the upper voice's second line:
+  // it sounds with that line, the bar before it a rest.
+  EXPECT_EQ(score_of("V:1\nGABc d4|\nV:1\ngfed B4|\nV:2\nG,8|\n\n"),
+            "z32+4 & G4 A4 B4 c4 d16 | G,32+4 & g4 f4 e4 d4 B16 |");
+  EXPECT_EQ(warnings, "");
+}
+
+TEST_F(VoicesTest, ADottedRestTakesTheSpacesOfItsParts) {
+  // A dotted quarter rest is written as a quarter and an eighth rest, two
+  // note spaces, the second where the lower voice's D begins; the upper
+  // voice's c divides that D, and the lower voice's F the upper's d.
+  EXPECT_EQ(score_of("V:1\nz3 c d4|\nV:2\nC2 D2 E2 F2|\n\n"),
+            "C8 D8+1 E8 F8 & z12 c4 d16+1 |");
+}
+
+}  // namespace
