@@ -118,6 +118,10 @@ int16_t direction_value(TexWriter& w, int n, const Symbol* first, int beam) {
     for (int j = 0; j < n; ++j, s = s->next) sum += s->u.note.pitch - median;
     d = wrap16(sum);
   }
+  if (!w.state.stems.empty()) {
+    const auto set = w.state.stems.find(&first->u.note);
+    if (set != w.state.stems.end()) d = set->second;
+  }
   if (d == 0) d = old_beam_at(w, w.state.stave);
   set_old_beam(w, w.state.stave, d);
   return d;

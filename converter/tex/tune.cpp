@@ -67,6 +67,11 @@ int symbol2tex(TexWriter& w, const Symbol* s) {
         close_open(w);
       } else if (s->u.misc.level == NEXT_STAVE) {
         next_stave(w);
+      } else if (s->u.misc.level == NEXT_STAFF) {
+        w.put("|");
+        w.state.stave = static_cast<int16_t>(w.state.stave + 1);
+      } else if (s->u.misc.level == SAME_STAFF) {
+        w.write("\\off{-", static_cast<int>(s->u.misc.back), "\\noteskip}");
       } else {
         g_error("%s", "");
       }
@@ -341,21 +346,27 @@ void tune2tex(TexWriter& w, const Tune& tune) {
   draw_header(w);
   // Lenient: the voices that print, each on a staff of its own when there
   // are several.
-  std::vector<const Voice*> voices;
-  if (w.settings().lenient && w.state.staves.total() == 1) voices = printed_voices(tune);
+  VoiceLayout layout;
+  if (w.settings().lenient && w.state.staves.total() == 1) layout = voice_layout(tune);
+  // MusiXTeX sets at most nine staves.
+  if (layout.staves.size() > 9) layout.staves.resize(9);
+  const bool several = layout.voices().size() > 1;
   SymbolList score;
   std::unordered_map<const Symbol*, const Symbol*> copies;
-  if (voices.size() > 1) {
-    w.state.staves = Staves{0, static_cast<int16_t>(std::min<size_t>(voices.size(), 9))};
-    voices.resize(static_cast<size_t>(w.state.staves.treble));
+  if (several) {
+    const size_t staves = layout.staves.size();
+    w.state.staves = Staves{0, static_cast<int16_t>(staves)};
     std::vector<StaffClef> clefs;
-    for (const Voice* v : voices) clefs.push_back(start_clef(tune, *v));
+    for (const auto& staff : layout.staves) clefs.push_back(start_clef(tune, *staff.front()));
     w.state.stave_clefs.assign(clefs.rbegin(), clefs.rend());
     key2tex(w, &tune.key_field);
-    draw_voice_staves(w, tune, voices, clefs);
-    merge_voices(w, voices, score, copies);
-    for (size_t i = 0; i < voices.size(); ++i) {
-      start_words(w, *voices[i], static_cast<int>(voices.size() - i), clefs[i], &copies);
+    draw_voice_staves(w, tune, layout, clefs);
+    merge_voices(w, layout, score, copies);
+    const std::vector<int> instrument = staff_instruments(w, layout);
+    for (size_t k = 0; k < staves; ++k) {
+      const std::vector<const Voice*>& staff = layout.staves[k];
+      const std::vector<const Voice*> below(staff.begin() + 1, staff.end());
+      for (const Voice* v : staff) start_words(w, *v, instrument[k], clefs[k], &copies, below);
     }
   } else {
     key2tex(w, &tune.key_field);
@@ -370,7 +381,7 @@ void tune2tex(TexWriter& w, const Tune& tune) {
   draw_size(w, header.field('E'));
   if (!header.field('Q').empty()) draw_tempo(w, &tune.tempo_field);
   w.state.in_bar = true;
-  if (voices.size() > 1) {
+  if (several) {
     body2tex(w, score.size(), score.first());
   } else {
     body2tex(w, tune.melody().symbols.size(), tune.melody().symbols.first());

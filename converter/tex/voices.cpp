@@ -170,8 +170,10 @@ class Merger {
 
   // Records the note spaces after each timed symbol of `symbols` (copies,
   // in order) for the bar's `starts`.
-  void pad(const std::vector<const Symbol*>& symbols, const std::set<int>& starts) {
+  // Returns the note spaces the symbols take in all.
+  int pad(const std::vector<const Symbol*>& symbols, const std::set<int>& starts) {
     int t = 0;
+    int spaces = 0;
     for (const Symbol* s : symbols) {
       if (!is_timed(s)) continue;
       const int end = t + time_of(s);
@@ -180,8 +182,10 @@ class Merger {
       const Note& n = s->u.note;
       if (n.pitch == REST) inner -= dots(n.length);
       if (inner > 0) w_.state.pads[&n] = static_cast<int16_t>(std::min(inner, 32767));
+      spaces += 1 + std::max(inner, 0) + (n.pitch == REST ? dots(n.length) : 0);
       t = end;
     }
+    return spaces;
   }
 
   bool graces() const { return graces_; }
@@ -201,6 +205,19 @@ std::string clef_name(int16_t clef) {
   return std::to_string(clef);
 }
 
+// The name a voice prints with: its name= (or nm=), from its V: line in
+// the body or in the header.
+std::string voice_name(const Tune& tune, const Voice& voice) {
+  if (!voice.name.empty()) return voice.name;
+  for (const std::string& line : tune.header.voices) {
+    const std::string id = line.substr(0, line.find_first_of(" \t"));
+    if (id != voice.id) continue;
+    std::string name = setting_value(line, "name");
+    return name.empty() ? setting_value(line, "nm") : name;
+  }
+  return std::string();
+}
+
 // The length of a bar of `bars` in 32nds: its notes' time.
 int bar_time(const VoiceBar& bar) {
   int t = 0;
@@ -209,6 +226,12 @@ int bar_time(const VoiceBar& bar) {
 }
 
 }  // namespace
+
+std::vector<const Voice*> VoiceLayout::voices() const {
+  std::vector<const Voice*> all;
+  for (const auto& staff : staves) all.insert(all.end(), staff.begin(), staff.end());
+  return all;
+}
 
 std::vector<const Voice*> printed_voices(const Tune& tune) {
   std::vector<const Voice*> voices;
@@ -225,11 +248,97 @@ std::vector<const Voice*> printed_voices(const Tune& tune) {
   return voices;
 }
 
-void merge_voices(TexWriter& w, const std::vector<const Voice*>& voices, SymbolList& score,
+VoiceLayout read_score(std::string_view text, const std::vector<const Voice*>& voices) {
+  VoiceLayout layout;
+  std::vector<std::pair<char, int>> open;  // brackets and braces open, and their first staff
+  bool in_staff = false;                   // inside "( )": the voices share a staff
+  bool staff_open = false;                 // that staff has been begun
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '(') {
+      in_staff = true;
+      staff_open = false;
+      ++i;
+    } else if (c == ')') {
+      in_staff = false;
+      ++i;
+    } else if (c == '[' || c == '{') {
+      open.emplace_back(c, static_cast<int>(layout.staves.size()));
+      ++i;
+    } else if (c == ']' || c == '}') {
+      if (!open.empty()) {
+        const int last = static_cast<int>(layout.staves.size()) - 1;
+        if (last >= open.back().second) {
+          layout.groups.push_back({open.back().first, open.back().second, last});
+        }
+        open.pop_back();
+      }
+      ++i;
+    } else if (c == '|' || c == ' ' || c == '\t' || c == '*') {
+      ++i;
+    } else {
+      size_t end = i;
+      while (end < text.size() && std::string_view(" \t()[]{}|*").find(text[end]) ==
+                                      std::string_view::npos) {
+        ++end;
+      }
+      const std::string_view id = text.substr(i, end - i);
+      i = end;
+      const auto found = std::find_if(voices.begin(), voices.end(),
+                                      [&](const Voice* v) { return v->id == id; });
+      if (found == voices.end()) continue;
+      if (in_staff && staff_open) {
+        layout.staves.back().push_back(*found);
+      } else {
+        layout.staves.push_back({*found});
+        staff_open = in_staff;
+      }
+    }
+  }
+  return layout;
+}
+
+VoiceLayout voice_layout(const Tune& tune) {
+  const std::vector<const Voice*> voices = printed_voices(tune);
+  if (!tune.header.score.empty()) {
+    VoiceLayout layout = read_score(tune.header.score, voices);
+    if (!layout.staves.empty()) return layout;
+  }
+  VoiceLayout layout;
+  for (const Voice* v : voices) layout.staves.push_back({v});
+  return layout;
+}
+
+std::vector<int> staff_instruments(const TexWriter& w, const VoiceLayout& layout) {
+  const int n = static_cast<int>(layout.staves.size());
+  // The brace each staff is under, if any (but for MusicTeX's output).
+  std::vector<int> brace(static_cast<size_t>(n), -1);
+  if (!w.musictex()) {
+    for (size_t g = 0; g < layout.groups.size(); ++g) {
+      const VoiceLayout::Group& group = layout.groups[g];
+      if (group.kind != '{') continue;
+      for (int k = group.first; k <= group.last; ++k) brace[static_cast<size_t>(k)] = static_cast<int>(g);
+    }
+  }
+  std::vector<int> instrument(static_cast<size_t>(n), 0);
+  int number = 0;
+  for (int k = n - 1; k >= 0; --k) {
+    const bool same = k < n - 1 && brace[static_cast<size_t>(k)] >= 0 &&
+                      brace[static_cast<size_t>(k)] == brace[static_cast<size_t>(k + 1)];
+    if (!same) ++number;
+    instrument[static_cast<size_t>(k)] = number;
+  }
+  return instrument;
+}
+
+void merge_voices(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
                   std::unordered_map<const Symbol*, const Symbol*>& copies) {
   score.clear();
   score.append(BAR);  // the start of the tune
+  const std::vector<const Voice*> voices = layout.voices();
   const size_t n = voices.size();
+  if (n == 0) return;
   std::vector<std::vector<VoiceBar>> bars(n);
   std::vector<int> offset(n, 0);
   std::vector<const Symbol*> trailing, unused;
@@ -241,22 +350,33 @@ void merge_voices(TexWriter& w, const std::vector<const Voice*>& voices, SymbolL
     bars[v] = bars_of(*voices[v], unused);
     // A voice written in a block after the first's music starts with it;
     // one that enters later and fits there starts where it entered.
-    if (voices[v]->entry_after != nullptr &&
-        entry + bars[v].size() <= bars[0].size()) {
+    if (voices[v]->entry_after != nullptr && entry + bars[v].size() <= bars[0].size()) {
       offset[v] = entry;
     }
   }
   size_t total = 0;
   for (size_t v = 0; v < n; ++v) total = std::max(total, offset[v] + bars[v].size());
+  // Where each staff's voices are in `voices`, and each staff's instrument.
+  std::vector<size_t> staff_first;
+  size_t at = 0;
+  for (const auto& staff : layout.staves) {
+    staff_first.push_back(at);
+    at += staff.size();
+  }
+  const std::vector<int> instrument = staff_instruments(w, layout);
+  const size_t staves = layout.staves.size();
 
   Merger merger(w, score, copies);
   for (size_t b = 0; b < total; ++b) {
     const VoiceBar* first = b < bars[0].size() ? &bars[0][b] : nullptr;
+    const auto has_bar = [&](size_t v) {
+      return b >= static_cast<size_t>(offset[v]) && b < offset[v] + bars[v].size();
+    };
     // The bar's starts, and its length for the voices without it.
     std::set<int> starts;
     int length = 0;
     for (size_t v = 0; v < n; ++v) {
-      if (b < static_cast<size_t>(offset[v]) || b >= offset[v] + bars[v].size()) continue;
+      if (!has_bar(v)) continue;
       const VoiceBar& vb = bars[v][b - offset[v]];
       add_starts(vb, starts);
       length = std::max(length, bar_time(vb));
@@ -270,23 +390,41 @@ void merge_voices(TexWriter& w, const std::vector<const Voice*>& voices, SymbolL
         merger.copy(first->items[lead++]);
       }
     }
-    for (size_t stave = 0; stave < n; ++stave) {
-      const size_t v = n - 1 - stave;
-      if (stave > 0) merger.next_stave();
-      std::vector<const Symbol*> written;
-      Symbol* before = score.last();
-      if (b >= static_cast<size_t>(offset[v]) && b < offset[v] + bars[v].size()) {
-        merger.copy_items(bars[v][b - offset[v]], v == 0, v == 0 ? lead : 0);
-      } else {
-        starts.insert(0);
-        merger.fill(length);
-        if (b >= offset[v] + bars[v].size() && b == offset[v] + bars[v].size()) {
-          std::printf("WARNING: voice %s has %d bars fewer than the tune: rests fill them\n",
-                      voices[v]->id.c_str(), static_cast<int>(total - b));
+    for (size_t k = 0; k < staves; ++k) {
+      const size_t staff = staves - 1 - k;  // the lowest first
+      if (k > 0) {
+        const bool same = instrument[staff] == instrument[staff + 1];
+        score.append(MISC)->u.misc.level = same ? NEXT_STAFF : NEXT_STAVE;
+      }
+      const size_t count = layout.staves[staff].size();
+      for (size_t j = 0; j < count; ++j) {
+        const size_t v = staff_first[staff] + j;
+        Symbol* before = score.last();
+        if (has_bar(v)) {
+          merger.copy_items(bars[v][b - offset[v]], v == 0, v == 0 ? lead : 0);
+        } else {
+          starts.insert(0);
+          merger.fill(length);
+          if (b == offset[v] + bars[v].size()) {
+            std::printf("WARNING: voice %s has %d bars fewer than the tune: rests fill them\n",
+                        voices[v]->id.c_str(), static_cast<int>(total - b));
+          }
+        }
+        std::vector<const Symbol*> written;
+        for (const Symbol* s = before->next; s != nullptr; s = s->next) written.push_back(s);
+        const int spaces = merger.pad(written, starts);
+        if (count > 1) {
+          // Voices that share a staff: stems up for the first, down for the others.
+          for (const Symbol* s : written) {
+            if (s->type == NOTE) w.state.stems[&s->u.note] = static_cast<int16_t>(j == 0 ? -1 : 1);
+          }
+          if (j + 1 < count) {
+            Symbol* back = score.append(MISC);
+            back->u.misc.level = SAME_STAFF;
+            back->u.misc.back = static_cast<int16_t>(std::min(spaces, 32767));
+          }
         }
       }
-      for (const Symbol* s = before->next; s != nullptr; s = s->next) written.push_back(s);
-      merger.pad(written, starts);
     }
     Symbol* end = nullptr;
     if (first != nullptr && first->close != nullptr) {
@@ -307,9 +445,10 @@ void merge_voices(TexWriter& w, const std::vector<const Voice*>& voices, SymbolL
   }
 }
 
-void draw_voice_staves(TexWriter& w, const Tune& tune, const std::vector<const Voice*>& voices,
+void draw_voice_staves(TexWriter& w, const Tune& tune, const VoiceLayout& layout,
                        const std::vector<StaffClef>& clefs) {
-  const int n = static_cast<int>(voices.size());
+  const std::vector<int> instrument = staff_instruments(w, layout);
+  const int n = instrument.empty() ? 0 : instrument.front();
   if (!w.musictex()) {
     w.write("\\instrumentnumber{", n, "}%\n");
   } else {
@@ -317,22 +456,29 @@ void draw_voice_staves(TexWriter& w, const Tune& tune, const std::vector<const V
   }
   std::vector<std::string> names;
   for (int i = 1; i <= n; ++i) {
-    const Voice& voice = *voices[static_cast<size_t>(n - i)];
-    const int16_t clef = clefs[static_cast<size_t>(n - i)].clef;
+    // The instrument's staves, the lowest first.
+    std::vector<size_t> own;
+    for (size_t k = instrument.size(); k-- > 0;) {
+      if (instrument[k] == i) own.push_back(k);
+    }
+    if (own.size() > 1) w.write("\\setstaffs{", i, "}{", static_cast<int>(own.size()), "}%\n");
     if (!w.musictex()) {
-      w.write("\\setclef{", i, "}{", clef_name(clef), "}%\n");
+      w.write("\\setclef{", i, "}{");
+      for (size_t k : own) w.put(clef_name(clefs[k].clef));
+      w.put("}%\n");
     } else {
       w.put("\\cleftoks");
       for (int j = 0; j < i; ++j) w.put("i");
-      w.write('{', static_cast<int>(clef), "}%\n");
+      w.write('{', static_cast<int>(clefs[own.front()].clef), "}%\n");
     }
-    std::string name = voice.name;
-    for (const std::string& line : tune.header.voices) {
-      if (!name.empty()) break;
-      std::string id = line.substr(0, line.find_first_of(" \t"));
-      if (id == voice.id) {
-        name = setting_value(line, "name");
-        if (name.empty()) name = setting_value(line, "nm");
+    // The names of the instrument's voices, the top staff's first.
+    std::string name;
+    for (auto k = own.rbegin(); k != own.rend(); ++k) {
+      for (const Voice* voice : layout.staves[*k]) {
+        std::string one = voice_name(tune, *voice);
+        if (one.empty()) continue;
+        if (!name.empty()) name += ", ";
+        name += one;
       }
     }
     if (!name.empty()) {
@@ -340,6 +486,16 @@ void draw_voice_staves(TexWriter& w, const Tune& tune, const std::vector<const V
       put_text(w, name);
       w.put("}}%\n");
       names.push_back(name);
+    }
+  }
+  // Brackets, by the instruments of their staves.
+  int groups = 0;
+  if (!w.musictex()) {
+    for (const VoiceLayout::Group& g : layout.groups) {
+      if (g.kind != '[') continue;
+      ++groups;
+      w.write("\\groupbottom{", groups, "}{", instrument[static_cast<size_t>(g.last)],
+              "}\\grouptop{", groups, "}{", instrument[static_cast<size_t>(g.first)], "}%\n");
     }
   }
   if (names.empty()) return;

@@ -7,6 +7,7 @@
 // together stand together.
 #pragma once
 
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,11 +15,37 @@
 #include "converter/tex/writer.h"
 #include "converter/tune/tune.h"
 
+// How the voices that print stand on the staves.
+struct VoiceLayout {
+  // A bracket or a brace over staves `first` to `last` (counted from the
+  // top, 0 the first).
+  struct Group {
+    char kind;  // '[' a bracket, '{' a brace
+    int first;
+    int last;
+  };
+  std::vector<std::vector<const Voice*>> staves;  // each staff's voices, top staff first
+  std::vector<Group> groups;
+
+  // The voices in the order they stand, top staff first.
+  std::vector<const Voice*> voices() const;
+};
+
 // The voices of `tune` that print, each on a staff of its own, top first:
 // every voice with a note or rest, but the voice overlay.
 std::vector<const Voice*> printed_voices(const Tune& tune);
 
-// Merges `voices` (top first) into `score`, emptied first, and records in
+// The staves of `tune`: as its "%%score" or "%%staves" text says (voices
+// named by their ids; "(A B)" two voices on one staff, "[...]" staves under
+// a bracket, "{...}" under a brace, "|" passed over; a voice it does not
+// name is not printed), or each printed voice on a staff of its own.
+VoiceLayout voice_layout(const Tune& tune);
+
+// The staves a score text describes, with the voices of `voices` that it
+// names (see `voice_layout`); no staff when it names none of them.
+VoiceLayout read_score(std::string_view text, const std::vector<const Voice*>& voices);
+
+// Merges the voices of `layout` into `score`, emptied first, and records in
 // `copies` the copy of each symbol copied. The first voice gives the bar
 // lines, the line ends and the fields; the others their notes. Bars are the
 // voices' bars with notes in them, counted from the tune's start or, for a
@@ -27,12 +54,21 @@ std::vector<const Voice*> printed_voices(const Tune& tune);
 // gets a rest of the bar's length there (with a warning where its music
 // ended early). Grace notes are left out (with a warning). The note spaces
 // that keep the voices together are recorded in the writer's state.
-void merge_voices(TexWriter& w, const std::vector<const Voice*>& voices, SymbolList& score,
+// Two voices on one staff are written one after the other, the second
+// going back to the bar's start; the first has its stems up, the others
+// down.
+void merge_voices(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
                   std::unordered_map<const Symbol*, const Symbol*>& copies);
 
-// Declares one staff for each of `voices` (top first), with `clefs` (the
-// same order): their number, each one's clef and its voice's name.
-void draw_voice_staves(TexWriter& w, const Tune& tune, const std::vector<const Voice*>& voices,
+// The instrument of each staff of `layout` (top first), 1 the lowest: a
+// brace's staves are one instrument (but for MusicTeX), every other staff
+// one of its own.
+std::vector<int> staff_instruments(const TexWriter& w, const VoiceLayout& layout);
+
+// Declares the staves of `layout`, with `clefs` (one a staff, top first):
+// their instruments, each staff's clef, each instrument's name (its
+// voices' names), brackets and braces.
+void draw_voice_staves(TexWriter& w, const Tune& tune, const VoiceLayout& layout,
                        const std::vector<StaffClef>& clefs);
 
 // The note spaces that follow `note` to keep the voices together.

@@ -27,7 +27,7 @@ bool has_annotation_below(const Note& note) {
 
 }  // namespace
 
-int words_level(const Voice& voice, StaffClef clef, bool chords_below) {
+int words_level(const Voice& voice, StaffClef clef, bool chords_below, bool stems_down) {
   // Clear of stems down from the middle of the stave.
   int level = -7;
   const Symbol* head = voice.symbols.first();
@@ -40,7 +40,7 @@ int words_level(const Voice& voice, StaffClef clef, bool chords_below) {
     const Note& note = s->u.note;
     const int base = clef.middle_line() - 4;  // the pitch on the lowest line
     // A head takes a step below its place; a text's letters three more.
-    level = std::min(level, note.pitch - base - 5);
+    level = std::min(level, note.pitch - base - (stems_down ? 11 : 5));
     if (chords_below && note.has_gchord) {
       // The lower of the places a chord name takes (see draw_gchord).
       const int place = std::min(letter_place(L_minus(note.pitch, 0)),
@@ -54,7 +54,8 @@ int words_level(const Voice& voice, StaffClef clef, bool chords_below) {
 }
 
 void start_words(TexWriter& w, const Voice& voice, int instrument, const StaffClef& clef,
-                 const std::unordered_map<const Symbol*, const Symbol*>* copies) {
+                 const std::unordered_map<const Symbol*, const Symbol*>* copies,
+                 const std::vector<const Voice*>& below) {
   if (voice.note_words.empty()) return;
   for (const NoteWord& nw : voice.note_words) {
     const Symbol* note = nw.note;
@@ -71,9 +72,12 @@ void start_words(TexWriter& w, const Voice& voice, int instrument, const StaffCl
       return a->verse < b->verse;
     });
   }
-  w.write("\\abcwords{", instrument, "}{",
-          words_level(voice, clef, !w.settings().gchords_above), "}{",
-          static_cast<int>(voice.verses), "}%\n");
+  int level = words_level(voice, clef, !w.settings().gchords_above);
+  for (const Voice* other : below) {
+    level = std::min(level, words_level(*other, clef, !w.settings().gchords_above, true));
+  }
+  w.write("\\abcwords{", instrument, "}{", level, "}{", static_cast<int>(voice.verses),
+          "}%\n");
 }
 
 void make_room_for_words(TexWriter& w, const Note& note) {
@@ -108,5 +112,6 @@ void draw_words(TexWriter& w, const Note& note) {
 void end_words(TexWriter& w) {
   w.state.words.clear();
   w.state.pads.clear();
+  w.state.stems.clear();
   w.state.stave_clefs.clear();
 }

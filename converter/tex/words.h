@@ -4,6 +4,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 #include "converter/music/key.h"
 #include "converter/tex/writer.h"
@@ -18,12 +19,16 @@
 // words. The syllables are forgotten by `end_words`.
 // With `copies`, the syllables go to the copies of the voice's notes that
 // it names (see merge_voices).
+// `below`: voices that share the staff with stems down, whose stems the
+// words keep clear of too.
 void start_words(TexWriter& w, const Voice& voice, int instrument, const StaffClef& clef,
-                 const std::unordered_map<const Symbol*, const Symbol*>* copies = nullptr);
+                 const std::unordered_map<const Symbol*, const Symbol*>* copies = nullptr,
+                 const std::vector<const Voice*>& below = {});
 
 // The level below the stave that the words of `voice` stand at (see
-// `start_words`); `chords_below`: chord names are set below the stave.
-int words_level(const Voice& voice, StaffClef clef, bool chords_below);
+// `start_words`); `chords_below`: chord names are set below the stave;
+// `stems_down`: every note's stem points down.
+int words_level(const Voice& voice, StaffClef clef, bool chords_below, bool stems_down = false);
 
 // Writes "\abcroom{verse}{text}" for each syllable that `note` carries,
 // verse by verse: each moves the note right where its syllable needs room.

@@ -56,6 +56,7 @@ struct TexState {
   // voices together, and each stave's clef, the lowest first; emptied with
   // each tune.
   std::unordered_map<const Note*, int16_t> pads;
+  std::unordered_map<const Note*, int16_t> stems;  // stems set: -1 up, 1 down
   std::vector<StaffClef> stave_clefs;
 };
 

@@ -240,6 +240,9 @@ enum StaveMove : int16_t {
   NO_STAVE_MOVE = 0,
   NEXT_STAVE = 1,   // &: the next stave of the same bar
   FIRST_STAVE = 2,  // &&: back to the first stave
+  // Lenient, several voices:
+  NEXT_STAFF = 3,   // the next staff of the same instrument (a brace's)
+  SAME_STAFF = 4,   // back to the bar's start on this staff, for its next voice
 };
 
 // Payload of a MISC symbol.
@@ -248,6 +251,7 @@ struct Misc {
   bool operator==(const Misc&) const = default;
 
   StaveMove level = NO_STAVE_MOVE;
+  int16_t back = 0;  // SAME_STAFF: the note spaces to go back
 };
 
 // One element of a tune. The payload of each kind is held side by side

@@ -27,7 +27,7 @@ class VoicesTest : public reader_test::ReaderTest {
     SymbolList score;
     std::unordered_map<const Symbol*, const Symbol*> copies;
     testing::internal::CaptureStdout();
-    merge_voices(w, printed_voices(*r.tune), score, copies);
+    merge_voices(w, voice_layout(*r.tune), score, copies);
     warnings = testing::internal::GetCapturedStdout();
     std::string text;
     for (const Symbol* s = score.first()->next; s != nullptr; s = s->next) {
