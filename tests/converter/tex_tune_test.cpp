@@ -437,7 +437,7 @@ TEST(Body2Tex, StaveChanges) {
 TEST(Body2Tex, InconsistentSymbolsEndTheRun) {
   TexOutput out(1);
   BuiltList level = build("&");
-  level.at(1)->u.misc.level = static_cast<StaveMove>(3);
+  level.at(1)->u.misc.level = static_cast<StaveMove>(9);
   EXPECT_EQ(fatal_text([&] { body2tex(out.w, level.count(), level.head()); }),
             "ERROR: \n");
   BuiltList kind = build("20/8");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -19,11 +20,12 @@ class VoicesTest : public reader_test::ReaderTest {
   // its staves, lowest first, apart by " & ", then "|"; a note or rest as
   // its ABC name ("z" a rest) and its length in 32nds, "+n" when n note
   // spaces follow it.
-  std::string score_of(const std::string& body) {
+  std::string score_of(const std::string& body, const std::string& layout = "") {
     settings.lenient = true;
     auto r = read_body(body, header);
     if (!r.error.empty()) return r.error;
-    TexWriter w(TexPackage::kMusiXTeX, settings);
+    r.tune->header.score = layout;
+    w.state = TexState();
     SymbolList score;
     std::unordered_map<const Symbol*, const Symbol*> copies;
     testing::internal::CaptureStdout();
@@ -34,19 +36,25 @@ class VoicesTest : public reader_test::ReaderTest {
       if (s->type == BAR) {
         text += " |";
       } else if (s->type == MISC) {
-        text += " &";
+        const Misc& m = s->u.misc;
+        text += m.level == NEXT_STAVE   ? " &"
+                : m.level == NEXT_STAFF ? " /"
+                                        : " <" + std::to_string(m.back);
       } else if (s->type == NOTE && s->u.note.type == NORMAL_NOTE) {
         const Note& n = s->u.note;
         text += std::string(" ") + (n.pitch == REST ? "z" : note_name(n.pitch)) +
                 std::to_string(n.length);
         const int pads = note_pads(w, n);
         if (pads > 0) text += "+" + std::to_string(pads);
+        const auto stem = w.state.stems.find(&n);
+        if (stem != w.state.stems.end()) text += stem->second < 0 ? "^" : "v";
       }
     }
     return text.empty() ? text : text.substr(1);
   }
 
   reader_test::Header header{"K:G", "M:4/4", "L:1/8", ""};
+  TexWriter w{TexPackage::kMusiXTeX, settings};
   std::string warnings;
 };
 
@@ -96,6 +104,68 @@ TEST_F(VoicesTest, ADottedRestTakesTheSpacesOfItsParts) {
   // voice's c divides that D, and the lower voice's F the upper's d.
   EXPECT_EQ(score_of("V:1\nz3 c d4|\nV:2\nC2 D2 E2 F2|\n\n"),
             "C8 D8+1 E8 F8 & z12 c4 d16+1 |");
+}
+
+// The staves written as text: each staff its voices' ids, in parentheses
+// when several share it; then each bracket "[first-last]" and brace
+// "{first-last}", staves counted from the top.
+std::string layout_text(const VoiceLayout& layout) {
+  std::string text;
+  for (const auto& staff : layout.staves) {
+    text += text.empty() ? "" : " ";
+    std::string ids;
+    for (const Voice* v : staff) ids += (ids.empty() ? "" : " ") + v->id;
+    text += staff.size() > 1 ? "(" + ids + ")" : ids;
+  }
+  for (const VoiceLayout::Group& g : layout.groups) {
+    text += std::string(" ") + g.kind + std::to_string(g.first) + "-" + std::to_string(g.last) +
+            (g.kind == '[' ? "]" : "}");
+  }
+  return text;
+}
+
+TEST(ReadScore, StavesGroupsAndTheVoicesNamed) {
+  std::deque<Voice> store(6);
+  const char* ids[] = {"S", "A", "T", "B", "RH", "LH"};
+  std::vector<const Voice*> voices;
+  for (size_t i = 0; i < 6; ++i) {
+    store[i].id = ids[i];
+    voices.push_back(&store[i]);
+  }
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"(S A) (T B)", "(S A) (T B)"},
+      {"[S A T B]", "S A T B [0-3]"},
+      {"{RH LH}", "RH LH {0-1}"},
+      {"[S A] {RH LH}", "S A RH LH [0-1] {2-3}"},
+      {"[(S A) (T B)] | {RH LH}", "(S A) (T B) RH LH [0-1] {2-3}"},
+      {"S | A", "S A"},
+      {"B S", "B S"},
+      {"S Flute A", "S A"},        // a voice the tune does not have is passed over
+      {"(S A", "(S A)"},           // a parenthesis left open
+      {"[S A", "S A"},             // a bracket left open brackets nothing
+      {"S]) A}", "S A"},           // closings that close nothing
+      {"(Flute S) A", "S A"},
+      {"Flute", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(layout_text(read_score(c.text, voices)), c.expected) << c.text;
+  }
+}
+
+TEST_F(VoicesTest, TwoVoicesOnOneStaffGoBackToTheBarsStart) {
+  // The upper voice takes five note spaces (G A B c d); the lower voice
+  // goes back by as many and fills them with its two notes, stems down.
+  EXPECT_EQ(score_of("V:1\nGABc d4|\nV:2\nG,4 D,4|\n\n", "(1 2)"),
+            "G4^ A4^ B4^ c4^ d16^ <5 G,16+3v D,16v |");
+  // Under a brace, the staves are one instrument's: "/" between them.
+  EXPECT_EQ(score_of("V:1\nGABc d4|\nV:2\nG,4 D,4|\n\n", "{1 2}"),
+            "G,16+3 D,16 / G4 A4 B4 c4 d16 |");
+  // A voice the layout leaves out does not print.
+  EXPECT_EQ(score_of("V:1\nGABc d4|\nV:2\nG,4 D,4|\nV:3\nc8|\n\n", "1 3"),
+            "c32+4 & G4 A4 B4 c4 d16 |");
 }
 
 }  // namespace
