@@ -19,6 +19,8 @@ wild: every construct the reader accepts, the odd ones too: fields and TeX
   Some tunes carry a deliberate mistake, so not every tune converts.
 
 songs (for the lenient reading, -l): songs of two to four lines of music,
+  and tunes of two to four voices (in blocks, line by line or inline, some
+  laid out by %%score, some with a voice entering late or stopping early),
   each followed by one to three words lines (verses) written with every
   rule of the words: syllables parted by "-", held by "_", notes skipped
   by "*", words joined by "~", "\-", a lone "-", "|" to the next bar, a
@@ -1116,7 +1118,7 @@ class Gen:
                     text.append("z" + length_text(d, dnl))
                 else:
                     prev = max(low, min(high, prev + rng.choice([-2, -1, -1, 0, 1, 1, 2])))
-                    if rng.random() < 0.15:
+                    if rng.random() < 0.15 and chords:
                         text.append('"%s"' % rng.choice(chords))
                     if rng.random() < 0.05 and not tied:
                         text.append("{%s}" % note_name(min(high, prev + 1)))
@@ -1196,6 +1198,8 @@ class Gen:
         if rng.random() < 0.3:
             lines.append("Q:1/4=%d" % rng.choice([72, 88, 96, 112]))
         lines.append("K:" + key_text(tonic, mode, rng) + clef)
+        if rng.random() < 0.4:
+            return lines + self.voices_body(bar_len, dnl, chords)
         verses = rng.choice([1, 1, 2, 2, 3])
         for k in range(rng.randint(2, 4)):
             music, takes = self.song_line(rng.choice([2, 3, 4]), bar_len, dnl, low, high, chords)
@@ -1210,6 +1214,74 @@ class Gen:
             lines += ["W:" + " ".join(rng.choice(self.SYLLABLES) for _ in range(6)),
                       "W:" + " ".join(rng.choice(self.SYLLABLES) for _ in range(5))]
         return lines
+
+    def voices_body(self, bar_len, dnl, chords):
+        """The body of a tune of two to four voices, in blocks, line by line or
+        inline, sometimes with a %%score line, words under the first voice, a
+        voice that enters late or (a mistake) one that stops early."""
+        rng = self.rng
+        n = rng.choice([2, 2, 3, 4])
+        ids = rng.choice([["1", "2", "3", "4"], ["S", "A", "T", "B"], ["Fl", "Vc", "Pno", "Bs"]])[:n]
+        ranges = [(18, 30), (16, 26), (9, 21), (6, 16)][:n]
+        clefs = ["", "", " clef=bass", " clef=bass"][:n]
+        if n == 2 and rng.random() < 0.5:
+            ranges[1], clefs[1] = (6, 16), " clef=bass"
+        nlines = rng.randint(2, 3)
+        bars = [rng.choice([2, 3, 4]) for _ in range(nlines)]
+        music = []  # per voice, per line: (text, syllable takes)
+        for v in range(n):
+            low, high = ranges[v]
+            music.append([self.song_line(b, bar_len, dnl, low, high, chords if v == 0 else [])
+                          for b in bars])
+        # a voice that enters late: rests... it is written only from the last line on
+        late = n >= 2 and rng.random() < 0.2
+        short = rng.random() < self.mistakes
+        head = []
+        if rng.random() < 0.4:
+            if n == 4 and rng.random() < 0.5:
+                head.append("%%%%score (%s %s) (%s %s)" % tuple(ids))
+            else:
+                open_, close = rng.choice([("[", "]"), ("{", "}"), ("", "")])
+                head.append("%%score " + open_ + " ".join(ids) + close)
+        for v in range(n):
+            definition = "V:" + ids[v]
+            if rng.random() < 0.6:
+                definition += ' name="%s"' % rng.choice(["Voice", "Flute", "Cello", "Tenor",
+                                                          "Sopran", "Bass"])
+            head.append(definition + clefs[v])
+        body = []
+        form = rng.choice(["blocks", "lines", "inline"])
+        words = rng.random() < 0.5
+
+        def lines_of(v, k):
+            if v == 1 and late and k < nlines - 1:
+                return None
+            if v == n - 1 and short and k == nlines - 1:
+                return None
+            text, takes = music[v][k]
+            out = [text]
+            if v == 0 and words:
+                out.append(self.song_words(takes, False))
+            return out
+
+        if form == "blocks":
+            for v in range(n):
+                body.append("V:" + ids[v])
+                for k in range(nlines):
+                    got = lines_of(v, k)
+                    if got:
+                        body += got
+        else:
+            for k in range(nlines):
+                for v in range(n):
+                    got = lines_of(v, k)
+                    if not got:
+                        continue
+                    if form == "lines":
+                        body += ["V:" + ids[v]] + got
+                    else:
+                        body += ["[V:%s] %s" % (ids[v], got[0])] + got[1:]
+        return head + body
 
     def tune(self, remaining):
         number = self.next_number(remaining)

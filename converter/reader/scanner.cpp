@@ -197,6 +197,13 @@ bool lenient_line(TuneReader& r, const std::string& line) {
     copy_whole_line(r, line);
     return true;
   }
+  if (line.starts_with("%%score") || line.starts_with("%%staves")) {
+    // The voices' layout, given in the body.
+    const size_t word = line.find_first_of(" \t");
+    if (word != std::string::npos) r.tune().header.score = stripcpy(std::string_view(line).substr(word));
+    copy_whole_line(r, line);
+    return true;
+  }
   if (line.starts_with("V:")) {
     voice_line(r, line);
   } else if (line.starts_with("w:")) {

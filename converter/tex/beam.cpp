@@ -77,16 +77,11 @@ void end_line_or_piece(TexWriter& w, const Symbol* last) {
   }
 }
 
-// Lenient, several voices: the note spaces after a note that keep the
-// voices together.
-void draw_pads(TexWriter& w, const Note& note) {
-  for (int k = note_pads(w, note); k > 0; --k) w.put("\\sk");
-}
-
 // A rest: its marks, a tuplet figure, and the rest with its dots as shorter
 // rests.
 void rest2tex(TexWriter& w, const Symbol* first) {
   const Note& note = first->u.note;
+  draw_slice(w, note);
   draw_attributes(w, note, 'u', 'l', 'd', 0);
   if (note.tuplet != 0) w.write("\\zcharnote{b}{\\sevenrm ", note.tuplet, '}');
   int lv = abclog2(note.length);
@@ -378,6 +373,7 @@ const Symbol* unit2tex(TexWriter& w, const Group& g, const Symbol* s, int i) {
   const Note& head = g.first->u.note;
   const Note& note = s->u.note;
   const Direction& dir = g.dir;
+  draw_slice(w, note);
   if (note.tuplet != 0) draw_tuplet(w, note.tuplet, g.plet, dir.ul);
   const Symbol* t = s;
   for (int j = 0; j <= note.chord && t != nullptr; ++j, t = t->next) {

@@ -71,7 +71,9 @@ int symbol2tex(TexWriter& w, const Symbol* s) {
         w.put("|");
         w.state.stave = static_cast<int16_t>(w.state.stave + 1);
       } else if (s->u.misc.level == SAME_STAFF) {
-        w.write("\\off{-", static_cast<int>(s->u.misc.back), "\\noteskip}");
+        w.put("\\abcback");
+      } else if (s->u.misc.level == STAFF_AHEAD) {
+        w.put("\\abcahead");
       } else {
         g_error("%s", "");
       }
@@ -293,7 +295,8 @@ void draw_lenient_tempo(TexWriter& w, const Field* tempo) {
     w.state.bpm = t.bpm;
   }
   if (w.state.in_notes) close_music(w);
-  w.put("\\notes\\Uptext{");
+  // Over the top staff of several voices.
+  w.put(w.state.stave_clefs.size() > 1 ? "\\notes\\abctotop\\Uptext{" : "\\notes\\Uptext{");
   if (!t.before.empty()) {
     w.put("{\\bf ");
     put_text(w, t.before);

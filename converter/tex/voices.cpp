@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -170,8 +171,10 @@ class Merger {
 
   // Records the note spaces after each timed symbol of `symbols` (copies,
   // in order) for the bar's `starts`.
-  // Returns the note spaces the symbols take in all.
-  int pad(const std::vector<const Symbol*>& symbols, const std::set<int>& starts) {
+  // Returns the note spaces the symbols take in all. `first_slice`: the
+  // slice number of the bar's first start.
+  int pad(const std::vector<const Symbol*>& symbols, const std::set<int>& starts,
+          int first_slice) {
     int t = 0;
     int spaces = 0;
     for (const Symbol* s : symbols) {
@@ -181,7 +184,10 @@ class Merger {
       for (auto it = starts.upper_bound(t); it != starts.end() && *it < end; ++it) ++inner;
       const Note& n = s->u.note;
       if (n.pitch == REST) inner -= dots(n.length);
-      if (inner > 0) w_.state.pads[&n] = static_cast<int16_t>(std::min(inner, 32767));
+      const int slice =
+          first_slice + static_cast<int>(std::distance(starts.begin(), starts.find(t)));
+      w_.state.pads[&n] = TexState::Spacing{static_cast<int16_t>(std::clamp(inner, 0, 32767)),
+                                            slice};
       spaces += 1 + std::max(inner, 0) + (n.pitch == REST ? dots(n.length) : 0);
       t = end;
     }
@@ -367,6 +373,7 @@ void merge_voices(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
   const size_t staves = layout.staves.size();
 
   Merger merger(w, score, copies);
+  int slices = 0;  // the slices of the bars before
   for (size_t b = 0; b < total; ++b) {
     const VoiceBar* first = b < bars[0].size() ? &bars[0][b] : nullptr;
     const auto has_bar = [&](size_t v) {
@@ -412,20 +419,23 @@ void merge_voices(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
         }
         std::vector<const Symbol*> written;
         for (const Symbol* s = before->next; s != nullptr; s = s->next) written.push_back(s);
-        const int spaces = merger.pad(written, starts);
+        const int spaces = merger.pad(written, starts, slices);
         if (count > 1) {
           // Voices that share a staff: stems up for the first, down for the others.
           for (const Symbol* s : written) {
             if (s->type == NOTE) w.state.stems[&s->u.note] = static_cast<int16_t>(j == 0 ? -1 : 1);
           }
+          Symbol* move = score.append(MISC);
           if (j + 1 < count) {
-            Symbol* back = score.append(MISC);
-            back->u.misc.level = SAME_STAFF;
-            back->u.misc.back = static_cast<int16_t>(std::min(spaces, 32767));
+            move->u.misc.level = SAME_STAFF;
+            move->u.misc.back = static_cast<int16_t>(std::min(spaces, 32767));
+          } else {
+            move->u.misc.level = STAFF_AHEAD;
           }
         }
       }
     }
+    slices += static_cast<int>(starts.size());
     Symbol* end = nullptr;
     if (first != nullptr && first->close != nullptr) {
       end = merger.copy(first->close);
@@ -511,5 +521,21 @@ void draw_voice_staves(TexWriter& w, const Tune& tune, const VoiceLayout& layout
 int note_pads(const TexWriter& w, const Note& note) {
   if (w.state.pads.empty()) return 0;
   const auto found = w.state.pads.find(&note);
-  return found == w.state.pads.end() ? 0 : found->second;
+  return found == w.state.pads.end() ? 0 : found->second.pads;
+}
+
+void draw_slice(TexWriter& w, const Note& note) {
+  if (w.state.pads.empty()) return;
+  const auto found = w.state.pads.find(&note);
+  if (found != w.state.pads.end()) w.write("\\abcslice{", found->second.slice, '}');
+}
+
+void draw_pads(TexWriter& w, const Note& note) {
+  if (w.state.pads.empty()) return;
+  const auto found = w.state.pads.find(&note);
+  if (found == w.state.pads.end()) return;
+  // The spaces after a rest's dots come after the shorter rests written
+  // for them.
+  int slice = found->second.slice + 1 + (note.pitch == REST ? dots(note.length) : 0);
+  for (int k = 0; k < found->second.pads; ++k) w.write("\\abcslice{", slice++, "}\\sk");
 }

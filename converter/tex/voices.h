@@ -73,3 +73,12 @@ void draw_voice_staves(TexWriter& w, const Tune& tune, const VoiceLayout& layout
 
 // The note spaces that follow `note` to keep the voices together.
 int note_pads(const TexWriter& w, const Note& note);
+
+// Before a note of a tune of several voices: "\abcslice{n}", the slice of
+// the bar it begins (the notes that begin together, counted through the
+// tune), which the macro file moves on every staff alike where a text
+// needs room.
+void draw_slice(TexWriter& w, const Note& note);
+
+// After a note: its note spaces, "\abcslice{n}\sk" each.
+void draw_pads(TexWriter& w, const Note& note);

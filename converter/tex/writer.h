@@ -55,7 +55,13 @@ struct TexState {
   // Lenient, several voices: the note spaces after each note that keep the
   // voices together, and each stave's clef, the lowest first; emptied with
   // each tune.
-  std::unordered_map<const Note*, int16_t> pads;
+  // (The note spaces after each note, and the slice of its bar it begins:
+  // the notes that begin together, counted through the tune.)
+  struct Spacing {
+    int16_t pads = 0;
+    int slice = 0;
+  };
+  std::unordered_map<const Note*, Spacing> pads;
   std::unordered_map<const Note*, int16_t> stems;  // stems set: -1 up, 1 down
   std::vector<StaffClef> stave_clefs;
 };

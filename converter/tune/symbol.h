@@ -243,6 +243,7 @@ enum StaveMove : int16_t {
   // Lenient, several voices:
   NEXT_STAFF = 3,   // the next staff of the same instrument (a brace's)
   SAME_STAFF = 4,   // back to the bar's start on this staff, for its next voice
+  STAFF_AHEAD = 5,  // after a staff's last voice: on to where its voices reached
 };
 
 // Payload of a MISC symbol.
@@ -251,7 +252,7 @@ struct Misc {
   bool operator==(const Misc&) const = default;
 
   StaveMove level = NO_STAVE_MOVE;
-  int16_t back = 0;  // SAME_STAFF: the note spaces to go back
+  int16_t back = 0;  // SAME_STAFF: the note spaces written before, in the bar
 };
 
 // One element of a tune. The payload of each kind is held side by side

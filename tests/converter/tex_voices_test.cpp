@@ -37,14 +37,15 @@ class VoicesTest : public reader_test::ReaderTest {
         text += " |";
       } else if (s->type == MISC) {
         const Misc& m = s->u.misc;
-        text += m.level == NEXT_STAVE   ? " &"
-                : m.level == NEXT_STAFF ? " /"
-                                        : " <" + std::to_string(m.back);
+        text += m.level == NEXT_STAVE    ? " &"
+                : m.level == NEXT_STAFF  ? " /"
+                : m.level == STAFF_AHEAD ? " >"
+                                         : " <" + std::to_string(m.back);
       } else if (s->type == NOTE && s->u.note.type == NORMAL_NOTE) {
         const Note& n = s->u.note;
         text += std::string(" ") + (n.pitch == REST ? "z" : note_name(n.pitch)) +
                 std::to_string(n.length);
-        const int pads = note_pads(w, n);
+        const int pads = note_pads(w, n);  // the spaces after it
         if (pads > 0) text += "+" + std::to_string(pads);
         const auto stem = w.state.stems.find(&n);
         if (stem != w.state.stems.end()) text += stem->second < 0 ? "^" : "v";
@@ -157,9 +158,10 @@ TEST(ReadScore, StavesGroupsAndTheVoicesNamed) {
 
 TEST_F(VoicesTest, TwoVoicesOnOneStaffGoBackToTheBarsStart) {
   // The upper voice takes five note spaces (G A B c d); the lower voice
-  // goes back by as many and fills them with its two notes, stems down.
+  // goes back by as many and fills them with its two notes, stems down;
+  // then the staff goes on to where its voices reached (">").
   EXPECT_EQ(score_of("V:1\nGABc d4|\nV:2\nG,4 D,4|\n\n", "(1 2)"),
-            "G4^ A4^ B4^ c4^ d16^ <5 G,16+3v D,16v |");
+            "G4^ A4^ B4^ c4^ d16^ <5 G,16+3v D,16v > |");
   // Under a brace, the staves are one instrument's: "/" between them.
   EXPECT_EQ(score_of("V:1\nGABc d4|\nV:2\nG,4 D,4|\n\n", "{1 2}"),
             "G,16+3 D,16 / G4 A4 B4 c4 d16 |");
