@@ -102,6 +102,18 @@ void add_starts(const VoiceBar& bar, std::set<int>& starts) {
   }
 }
 
+// The lengths of the rests that fill `length` 32nds, the longest first.
+std::vector<int> fill_parts(int length) {
+  std::vector<int> parts;
+  while (length > 0) {
+    int part = 1 << std::min(abclog2(length), 5);
+    while (part > length) part /= 2;
+    parts.push_back(part);
+    length -= part;
+  }
+  return parts;
+}
+
 class Merger {
  public:
   Merger(TexWriter& w, SymbolList& score, std::unordered_map<const Symbol*, const Symbol*>& copies)
@@ -154,16 +166,13 @@ class Merger {
     }
   }
 
-  // Rests that fill `length` 32nds, the longest first.
+  // Rests that fill `length` 32nds (see `fill_parts`).
   void fill(int length) {
-    while (length > 0) {
-      int part = 1 << std::min(abclog2(length), 5);
-      while (part > length) part /= 2;
+    for (int part : fill_parts(length)) {
       Symbol* r = score_.append(NOTE);
       r->u.note.pitch = REST;
       r->u.note.length = static_cast<int16_t>(part);
       r->u.note.n_notes = 1;
-      length -= part;
     }
   }
 
@@ -388,6 +397,16 @@ void merge_voices(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
       add_starts(vb, starts);
       length = std::max(length, bar_time(vb));
     }
+    // The rests that fill a voice's missing bar begin where they begin.
+    bool filled = false;
+    for (size_t v = 0; v < n; ++v) filled = filled || !has_bar(v);
+    if (filled) {
+      int t = 0;
+      for (int part : fill_parts(length)) {
+        starts.insert(t);
+        t += part;
+      }
+    }
     size_t lead = 0;
     if (first != nullptr) {
       for (const Symbol* s : first->before) merger.copy(s);
@@ -410,7 +429,6 @@ void merge_voices(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
         if (has_bar(v)) {
           merger.copy_items(bars[v][b - offset[v]], v == 0, v == 0 ? lead : 0);
         } else {
-          starts.insert(0);
           merger.fill(length);
           if (b == offset[v] + bars[v].size()) {
             std::printf("WARNING: voice %s has %d bars fewer than the tune: rests fill them\n",
