@@ -125,7 +125,7 @@ void bar2tex(TexWriter& w, const Symbol* s) {
     draw_old_repeat(w, 2);
   }
   std::fill(w.state.old_beam.begin(), w.state.old_beam.end(), 0);
-  w.state.stave = 0;
+  go_to_stave(w, 0);
   w.state.change_context = false;
   w.state.change_signature = false;
   w.state.in_bar = true;

@@ -424,7 +424,7 @@ const Symbol* units2tex(TexWriter& w, const Group& g) {
   while (i < g.n) {
     if (s == nullptr) g_error("%s", "");
     if (i > 0 && is_grace(s) && !is_grace(s->prev)) {
-      close_music(w);
+      if (!w.state.inline_graces) close_music(w);
       const Symbol* grace = s;
       int k = i;
       while (i < g.n && is_grace(s)) {
@@ -432,7 +432,7 @@ const Symbol* units2tex(TexWriter& w, const Group& g) {
         ++i;
       }
       beam2tex(w, i - k, grace, g.d > 0 ? -1 : 1);
-      open_music(w);
+      if (!w.state.inline_graces) open_music(w);
       if (i == g.n) g_error("grace notes at end of beam");
     }
     const Symbol* next = unit2tex(w, g, s, i);
@@ -448,7 +448,10 @@ void beam2tex(TexWriter& w, int n, const Symbol* first, int beam) {
   const Symbol* last = check_group(n, first);
   const Note& head = first->u.note;
   if (w.state.new_tune) open_tune(w);
-  if (!w.state.in_notes) {
+  if (head.type == GRACE_NOTE && w.state.inline_graces) {
+    if (!w.state.in_notes) open_music(w);
+    w.put("\\abcgraceon");
+  } else if (!w.state.in_notes) {
     if (head.type == GRACE_NOTE) {
       open_grace(w);
     } else {

@@ -52,7 +52,7 @@ int symbol2tex(TexWriter& w, const Symbol* s) {
       if (note.pitch == NO_PITCH) {
         draw_usercmd(w, note.attributes);
       } else if (note.type == GRACE_NOTE) {
-        if (w.state.in_notes) close_music(w);
+        if (w.state.in_notes && !w.state.inline_graces) close_music(w);
         beam2tex(w, k, s, -1);
       } else {
         beam2tex(w, k, s, 0);
@@ -69,7 +69,7 @@ int symbol2tex(TexWriter& w, const Symbol* s) {
         next_stave(w);
       } else if (s->u.misc.level == NEXT_STAFF) {
         w.put("|");
-        w.state.stave = static_cast<int16_t>(w.state.stave + 1);
+        go_to_stave(w, static_cast<int16_t>(w.state.stave + 1));
       } else if (s->u.misc.level == SAME_STAFF) {
         w.put("\\abcback");
       } else if (s->u.misc.level == STAFF_AHEAD) {
@@ -362,6 +362,8 @@ void tune2tex(TexWriter& w, const Tune& tune) {
     std::vector<StaffClef> clefs;
     for (const auto& staff : layout.staves) clefs.push_back(start_clef(tune, *staff.front()));
     w.state.stave_clefs.assign(clefs.rbegin(), clefs.rend());
+    w.state.inline_graces = true;
+    w.state.stave_slurs.assign(staves, 0);
     key2tex(w, &tune.key_field);
     draw_voice_staves(w, tune, layout, clefs);
     merge_voices(w, layout, score, copies);

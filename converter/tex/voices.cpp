@@ -81,24 +81,64 @@ std::vector<VoiceBar> bars_of(const Voice& voice, std::vector<const Symbol*>& tr
 // The time a note or rest takes, in 32nds.
 int time_of(const Symbol* s) { return s->u.note.length; }
 
-// The places in a bar where a note space begins: each timed note's start,
-// and the starts of the shorter rests that stand for a rest's dots.
-void add_starts(const VoiceBar& bar, std::set<int>& starts) {
+// Times in a bar are counted in 64ths of a 32nd: a grace note takes a note
+// space of its own just before the note it leads to, and so the graces
+// before a note stand at the times just before it.
+constexpr int kGraceTime = 64;
+
+// A symbol that takes a note space of its own (a note or rest, or a grace
+// note: not a chord's later notes), and when it begins and ends.
+struct Spaced {
+  const Symbol* symbol;
+  int start;
+  int end;
+};
+
+// Whether `s` is a grace note that begins a note space: not a grace
+// chord's later note.
+bool is_grace_unit(const Symbol* s) {
+  return s->type == NOTE && s->u.note.type == GRACE_NOTE && s->u.note.pitch > 0;
+}
+
+// The symbols of `items` that take note spaces, in order.
+std::vector<Spaced> spaced_of(const std::vector<const Symbol*>& items) {
+  std::vector<Spaced> spaced;
+  std::vector<const Symbol*> graces;  // waiting for the note after them
   int t = 0;
-  for (const Symbol* s : bar.items) {
-    if (!is_timed(s)) continue;
-    starts.insert(t);
-    const Note& n = s->u.note;
+  const auto place_graces = [&](int at) {
+    const int k = static_cast<int>(graces.size());
+    for (int j = 0; j < k; ++j) spaced.push_back({graces[static_cast<size_t>(j)], at - k + j, at - k + j + 1});
+    graces.clear();
+  };
+  for (const Symbol* s : items) {
+    if (is_grace_unit(s)) {
+      graces.push_back(s);
+    } else if (is_timed(s)) {
+      place_graces(t * kGraceTime);
+      const int end = t + time_of(s);
+      spaced.push_back({s, t * kGraceTime, end * kGraceTime});
+      t = end;
+    }
+  }
+  place_graces(t * kGraceTime);
+  return spaced;
+}
+
+// The places in a bar where a note space begins: each spaced symbol's
+// start, and the starts of the shorter rests that stand for a rest's dots.
+void add_starts(const VoiceBar& bar, std::set<int>& starts) {
+  for (const Spaced& sp : spaced_of(bar.items)) {
+    starts.insert(sp.start);
+    const Note& n = sp.symbol->u.note;
     if (n.pitch == REST) {
       int part = 1 << abclog2(n.length);
-      int at = t + part;
+      int at = sp.start / kGraceTime + part;
       for (int k = 0; k < dots(n.length); ++k) {
-        starts.insert(at);
+        starts.insert(at * kGraceTime);
         part /= 2;
         at += part;
       }
     }
-    t += time_of(s);
   }
 }
 
@@ -129,40 +169,13 @@ class Merger {
     return c;
   }
 
-  // The notes and fields of `bar`, for a voice that gives its fields or
-  // not; grace notes left out, their slurs moved to the notes after them.
+  // The notes and fields of `bar`, from its item `from` on, for a voice
+  // that gives its fields or not.
   void copy_items(const VoiceBar& bar, bool fields, size_t from = 0) {
-    MarkList pending;
     for (size_t i = from; i < bar.items.size(); ++i) {
       const Symbol* s = bar.items[i];
-      if (s->type == FIELD) {
-        if (fields) copy(s);
-        continue;
-      }
-      const Note& n = s->u.note;
-      if (n.type == GRACE_NOTE) {
-        graces_ = true;
-        for (Mark m : n.start) {
-          if (m == SLUR_MARK) pending.add(m);
-        }
-        continue;
-      }
-      Symbol* c = copy(s);
-      if (n.type == NORMAL_NOTE && !pending.empty()) {
-        MarkList start = pending;
-        for (Mark m : n.start) start.add(m);
-        c->u.note.start = start;
-        pending.clear();
-      }
-      if (n.n_notes > 0) {
-        // The group's symbols without its grace notes.
-        int kept = 0;
-        const Symbol* t = s;
-        for (int k = 0; k < n.n_notes && t != nullptr; ++k, t = t->next) {
-          kept += t->type == NOTE && t->u.note.type == GRACE_NOTE ? 0 : 1;
-        }
-        c->u.note.n_notes = static_cast<int16_t>(kept);
-      }
+      if (s->type == FIELD && !fields) continue;
+      copy(s);
     }
   }
 
@@ -184,32 +197,28 @@ class Merger {
   // slice number of the bar's first start.
   int pad(const std::vector<const Symbol*>& symbols, const std::set<int>& starts,
           int first_slice) {
-    int t = 0;
     int spaces = 0;
-    for (const Symbol* s : symbols) {
-      if (!is_timed(s)) continue;
-      const int end = t + time_of(s);
+    for (const Spaced& sp : spaced_of(symbols)) {
       int inner = 0;
-      for (auto it = starts.upper_bound(t); it != starts.end() && *it < end; ++it) ++inner;
-      const Note& n = s->u.note;
+      for (auto it = starts.upper_bound(sp.start); it != starts.end() && *it < sp.end; ++it) {
+        ++inner;
+      }
+      const Note& n = sp.symbol->u.note;
       if (n.pitch == REST) inner -= dots(n.length);
-      const int slice =
-          first_slice + static_cast<int>(std::distance(starts.begin(), starts.find(t)));
+      const int slice = first_slice + static_cast<int>(std::distance(
+                                          starts.begin(), starts.find(sp.start)));
       w_.state.pads[&n] = TexState::Spacing{static_cast<int16_t>(std::clamp(inner, 0, 32767)),
                                             slice};
       spaces += 1 + std::max(inner, 0) + (n.pitch == REST ? dots(n.length) : 0);
-      t = end;
     }
     return spaces;
   }
 
-  bool graces() const { return graces_; }
 
  private:
   TexWriter& w_;
   SymbolList& score_;
   std::unordered_map<const Symbol*, const Symbol*>& copies_;
-  bool graces_ = false;
 };
 
 // The clef's argument of \setclef: MusiXTeX's name where it has one.
@@ -403,7 +412,7 @@ void merge_voices(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
     if (filled) {
       int t = 0;
       for (int part : fill_parts(length)) {
-        starts.insert(t);
+        starts.insert(t * kGraceTime);
         t += part;
       }
     }
@@ -468,9 +477,6 @@ void merge_voices(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
     }
   }
   for (const Symbol* s : trailing) merger.copy(s)->newline = s->newline;
-  if (merger.graces()) {
-    std::printf("WARNING: %s\n", "grace notes are left out of a tune of several staves");
-  }
 }
 
 void draw_voice_staves(TexWriter& w, const Tune& tune, const VoiceLayout& layout,

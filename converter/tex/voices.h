@@ -52,8 +52,9 @@ VoiceLayout read_score(std::string_view text, const std::vector<const Voice*>& v
 // voice that enters after the first voice's music began and fits after that
 // point, from where it entered; a voice with no bar where another has one
 // gets a rest of the bar's length there (with a warning where its music
-// ended early). Grace notes are left out (with a warning). The note spaces
-// that keep the voices together are recorded in the writer's state.
+// ended early). A grace note takes a note space of its own, on every
+// staff. The note spaces that keep the voices together are recorded in the
+// writer's state.
 // Two voices on one staff are written one after the other, the second
 // going back to the bar's start; the first has its stems up, the others
 // down.

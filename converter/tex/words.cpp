@@ -114,4 +114,6 @@ void end_words(TexWriter& w) {
   w.state.pads.clear();
   w.state.stems.clear();
   w.state.stave_clefs.clear();
+  w.state.inline_graces = false;
+  w.state.stave_slurs.clear();
 }

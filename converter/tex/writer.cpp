@@ -250,16 +250,36 @@ void open_grace(TexWriter& w) {
 }
 
 void close_grace(TexWriter& w) {
+  if (w.state.inline_graces) {
+    w.put("\\abcgraceoff%\n");
+    return;
+  }
   w.put("\\egrace%\n");
   w.state.in_notes = false;
 }
 
 void next_stave(TexWriter& w) {
   w.put("&");
-  w.state.stave = static_cast<int16_t>(w.state.stave + 1);
+  go_to_stave(w, static_cast<int16_t>(w.state.stave + 1));
+}
+
+void go_to_stave(TexWriter& w, int16_t k) {
+  std::vector<int16_t>& open = w.state.stave_slurs;
+  if (!open.empty()) {
+    const auto at = [&](int16_t stave) -> int16_t& {
+      return open[static_cast<size_t>(std::clamp<int>(stave, 0, static_cast<int>(open.size()) - 1))];
+    };
+    at(w.state.stave) = w.state.slur_level;
+    w.state.slur_level = at(k);
+  }
+  w.state.stave = k;
+}
+
+int slur_number(const TexWriter& w, int level) {
+  return w.state.stave_slurs.empty() ? level : level + 10 * w.state.stave;
 }
 
 void close_open(TexWriter& w) {
   w.put("\\enotes\\notes");
-  w.state.stave = 0;
+  go_to_stave(w, 0);
 }

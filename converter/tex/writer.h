@@ -64,6 +64,13 @@ struct TexState {
   std::unordered_map<const Note*, Spacing> pads;
   std::unordered_map<const Note*, int16_t> stems;  // stems set: -1 up, 1 down
   std::vector<StaffClef> stave_clefs;
+  // Lenient, several voices: grace notes are set small in their staff's
+  // notes group, not as a group of their own.
+  bool inline_graces = false;
+  // Lenient, several voices: the slurs and ties open on each stave while
+  // another is written; each stave numbers its own from ten times its
+  // number. Empty otherwise.
+  std::vector<int16_t> stave_slurs;
 };
 
 class TexWriter {
@@ -184,4 +191,10 @@ void close_music(TexWriter& w);  // "\enotes%"
 void open_grace(TexWriter& w);   // "\grace"
 void close_grace(TexWriter& w);  // "\egrace%"
 void next_stave(TexWriter& w);   // "&"
+// Makes stave `k` the one written, with its own open slurs where each
+// stave has its own.
+void go_to_stave(TexWriter& w, int16_t k);
+// The number the package gives the slur or tie opened now on the stave
+// written (`level` open before it).
+int slur_number(const TexWriter& w, int level);
 void close_open(TexWriter& w);   // "\enotes\notes"
