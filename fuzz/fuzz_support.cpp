@@ -148,6 +148,11 @@ bool lines_balance(std::string_view text) {
     size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     if (!balances(line) || !balances(line.substr(0, line.find('%')))) return false;
+    // The mine setting writes a discography line's first two letters as
+    // "{\XY}": a backslash among them takes that brace as a literal one.
+    if (line.starts_with("D:") && line.substr(2, 3).find('\\') != std::string_view::npos) {
+      return false;
+    }
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
   }
   return true;
