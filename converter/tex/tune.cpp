@@ -74,6 +74,11 @@ int symbol2tex(TexWriter& w, const Symbol* s) {
         w.put("\\abcback");
       } else if (s->u.misc.level == STAFF_AHEAD) {
         w.put("\\abcahead");
+      } else if (s->u.misc.level == STAFF_KEY) {
+        if (w.state.in_notes) close_music(w);
+        w.write("\\setsign{", static_cast<int>(s->u.misc.instrument), "}{",
+                static_cast<int>(s->u.misc.sharps), "}%\n");
+        if (!w.state.new_tune) w.put("\\changesignature%\n");
       } else {
         g_error("%s", "");
       }

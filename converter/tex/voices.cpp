@@ -242,6 +242,28 @@ std::string voice_name(const Tune& tune, const Voice& voice) {
   return std::string();
 }
 
+// The short name a voice prints with on the lines after the first: its
+// sname= (or snm=), from its V: line in the body or in the header.
+std::string voice_short_name(const Tune& tune, const Voice& voice) {
+  if (!voice.short_name.empty()) return voice.short_name;
+  for (const std::string& line : tune.header.voices) {
+    const std::string id = line.substr(0, line.find_first_of(" \t"));
+    if (id != voice.id) continue;
+    std::string name = setting_value(line, "sname");
+    return name.empty() ? setting_value(line, "snm") : name;
+  }
+  return std::string();
+}
+
+// Whether a K: field of a voice's body changes its key (not its clef
+// alone).
+bool is_key_change(const Field& f) {
+  if (f.string.size() < 2 || f.string[0] != 'K') return false;
+  std::string key, settings;
+  split_key_settings(std::string_view(f.string).substr(2), key, settings);
+  return names_key(key);
+}
+
 // The length of a bar of `bars` in 32nds: its notes' time.
 int bar_time(const VoiceBar& bar) {
   int t = 0;
@@ -389,6 +411,8 @@ void merge_voices(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
   }
   const std::vector<int> instrument = staff_instruments(w, layout);
   const size_t staves = layout.staves.size();
+  std::vector<size_t> voice_staff;  // the staff of each voice
+  for (size_t k = 0; k < staves; ++k) voice_staff.insert(voice_staff.end(), layout.staves[k].size(), k);
 
   Merger merger(w, score, copies);
   int slices = 0;  // the slices of the bars before
@@ -423,6 +447,17 @@ void merge_voices(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
       // staff's notes.
       while (lead < first->items.size() && first->items[lead]->type == FIELD) {
         merger.copy(first->items[lead++]);
+      }
+    }
+    // The other voices' keys, each on its own staff, from the bar's start.
+    for (size_t v = 1; v < n; ++v) {
+      if (!has_bar(v)) continue;
+      for (const Symbol* s : bars[v][b - offset[v]].items) {
+        if (s->type != FIELD || !is_key_change(s->u.field)) continue;
+        Symbol* key = score.append(MISC);
+        key->u.misc.level = STAFF_KEY;
+        key->u.misc.instrument = static_cast<int16_t>(instrument[voice_staff[v]]);
+        key->u.misc.sharps = s->u.field.info1;
       }
     }
     for (size_t k = 0; k < staves; ++k) {
@@ -488,7 +523,7 @@ void draw_voice_staves(TexWriter& w, const Tune& tune, const VoiceLayout& layout
   } else {
     w.write("\\def\\nbinstruments{", n, "}%\n");
   }
-  std::vector<std::string> names;
+  std::vector<std::string> names, short_names;
   for (int i = 1; i <= n; ++i) {
     // The instrument's staves, the lowest first.
     std::vector<size_t> own;
@@ -521,6 +556,30 @@ void draw_voice_staves(TexWriter& w, const Tune& tune, const VoiceLayout& layout
       w.put("}}%\n");
       names.push_back(name);
     }
+    std::string short_name;
+    for (auto k = own.rbegin(); k != own.rend(); ++k) {
+      for (const Voice* voice : layout.staves[*k]) {
+        std::string one = voice_short_name(tune, *voice);
+        if (one.empty()) continue;
+        if (!short_name.empty()) short_name += ", ";
+        short_name += one;
+      }
+    }
+    if (!short_name.empty()) {
+      w.write("\\abcshortname{", i, "}{\\abcvoicename{");
+      put_text(w, short_name);
+      w.put("}}%\n");
+      short_names.push_back(short_name);
+    }
+  }
+  if (!short_names.empty()) {
+    w.put("\\abcshortroom{");
+    for (const std::string& name : short_names) {
+      w.put("\\abcvoicename{");
+      put_text(w, name);
+      w.put('}');
+    }
+    w.put("}%\n");
   }
   // Brackets, by the instruments of their staves.
   int groups = 0;

@@ -244,6 +244,7 @@ enum StaveMove : int16_t {
   NEXT_STAFF = 3,   // the next staff of the same instrument (a brace's)
   SAME_STAFF = 4,   // back to the bar's start on this staff, for its next voice
   STAFF_AHEAD = 5,  // after a staff's last voice: on to where its voices reached
+  STAFF_KEY = 6,    // a key signature of one instrument's own
 };
 
 // Payload of a MISC symbol.
@@ -253,6 +254,8 @@ struct Misc {
 
   StaveMove level = NO_STAVE_MOVE;
   int16_t back = 0;  // SAME_STAFF: the note spaces written before, in the bar
+  int16_t instrument = 0;  // STAFF_KEY: the instrument (1 the lowest)
+  int16_t sharps = 0;      // STAFF_KEY: its sharps (above 0) or flats (below)
 };
 
 // One element of a tune. The payload of each kind is held side by side

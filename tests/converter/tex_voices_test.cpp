@@ -40,6 +40,8 @@ class VoicesTest : public reader_test::ReaderTest {
         text += m.level == NEXT_STAVE    ? " &"
                 : m.level == NEXT_STAFF  ? " /"
                 : m.level == STAFF_AHEAD ? " >"
+                : m.level == STAFF_KEY   ? " K" + std::to_string(m.sharps) + "@" +
+                                             std::to_string(m.instrument)
                                          : " <" + std::to_string(m.back);
       } else if (s->type == NOTE && s->u.note.type == NORMAL_NOTE) {
         const Note& n = s->u.note;
@@ -165,6 +167,10 @@ TEST_F(VoicesTest, TwoVoicesOnOneStaffGoBackToTheBarsStart) {
   // Under a brace, the staves are one instrument's: "/" between them.
   EXPECT_EQ(score_of("V:1\nGABc d4|\nV:2\nG,4 D,4|\n\n", "{1 2}"),
             "G,16+3 D,16 / G4 A4 B4 c4 d16 |");
+  // A key of the lower voice's own is its staff's (instrument 1), from
+  // the bar where it is written; the upper voice's key is every staff's.
+  EXPECT_EQ(score_of("V:1\nGABc d4|\nV:2\nK:F\nG,4 D,4|\n\n"),
+            "K-1@1 G,16+3 D,16 & G4 A4 B4 c4 d16 |");
   // A voice the layout leaves out does not print.
   EXPECT_EQ(score_of("V:1\nGABc d4|\nV:2\nG,4 D,4|\nV:3\nc8|\n\n", "1 3"),
             "c32+4 & G4 A4 B4 c4 d16 |");
