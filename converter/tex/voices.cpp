@@ -229,30 +229,46 @@ std::string clef_name(int16_t clef) {
   return std::to_string(clef);
 }
 
-// The name a voice prints with: its name= (or nm=), from its V: line in
-// the body or in the header.
-std::string voice_name(const Tune& tune, const Voice& voice) {
-  if (!voice.name.empty()) return voice.name;
+// The name a voice prints with: its name= (or nm=), or with `short_form`
+// its sname= (or snm=), from its V: line in the body or in the header.
+std::string voice_name(const Tune& tune, const Voice& voice, bool short_form) {
+  const std::string& own = short_form ? voice.short_name : voice.name;
+  if (!own.empty()) return own;
   for (const std::string& line : tune.header.voices) {
     const std::string id = line.substr(0, line.find_first_of(" \t"));
     if (id != voice.id) continue;
-    std::string name = setting_value(line, "name");
-    return name.empty() ? setting_value(line, "nm") : name;
+    std::string name = setting_value(line, short_form ? "sname" : "name");
+    return name.empty() ? setting_value(line, short_form ? "snm" : "nm") : name;
   }
   return std::string();
 }
 
-// The short name a voice prints with on the lines after the first: its
-// sname= (or snm=), from its V: line in the body or in the header.
-std::string voice_short_name(const Tune& tune, const Voice& voice) {
-  if (!voice.short_name.empty()) return voice.short_name;
-  for (const std::string& line : tune.header.voices) {
-    const std::string id = line.substr(0, line.find_first_of(" \t"));
-    if (id != voice.id) continue;
-    std::string name = setting_value(line, "sname");
-    return name.empty() ? setting_value(line, "snm") : name;
+// The names of the voices on the staves `own` of `layout` (the lowest
+// first), the top staff's first, apart by commas.
+std::string staves_name(const Tune& tune, const VoiceLayout& layout,
+                        const std::vector<size_t>& own, bool short_form) {
+  std::string name;
+  for (auto k = own.rbegin(); k != own.rend(); ++k) {
+    for (const Voice* voice : layout.staves[*k]) {
+      const std::string one = voice_name(tune, *voice, short_form);
+      if (one.empty()) continue;
+      if (!name.empty()) name += ", ";
+      name += one;
+    }
   }
-  return std::string();
+  return name;
+}
+
+// Writes "`macro`{\abcvoicename{name}...}" for `names`, when there are any.
+void draw_name_room(TexWriter& w, const char* macro, const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  w.write(macro, '{');
+  for (const std::string& name : names) {
+    w.put("\\abcvoicename{");
+    put_text(w, name);
+    w.put('}');
+  }
+  w.put("}%\n");
 }
 
 // Whether a K: field of a voice's body changes its key (not its clef
@@ -540,47 +556,17 @@ void draw_voice_staves(TexWriter& w, const Tune& tune, const VoiceLayout& layout
       for (int j = 0; j < i; ++j) w.put("i");
       w.write('{', static_cast<int>(clefs[own.front()].clef), "}%\n");
     }
-    // The names of the instrument's voices, the top staff's first.
-    std::string name;
-    for (auto k = own.rbegin(); k != own.rend(); ++k) {
-      for (const Voice* voice : layout.staves[*k]) {
-        std::string one = voice_name(tune, *voice);
-        if (one.empty()) continue;
-        if (!name.empty()) name += ", ";
-        name += one;
-      }
-    }
-    if (!name.empty()) {
-      w.write("\\setname{", i, "}{\\abcvoicename{");
+    // The names of the instrument's voices, and their short names.
+    for (const bool short_form : {false, true}) {
+      const std::string name = staves_name(tune, layout, own, short_form);
+      if (name.empty()) continue;
+      w.write(short_form ? "\\abcshortname{" : "\\setname{", i, "}{\\abcvoicename{");
       put_text(w, name);
       w.put("}}%\n");
-      names.push_back(name);
-    }
-    std::string short_name;
-    for (auto k = own.rbegin(); k != own.rend(); ++k) {
-      for (const Voice* voice : layout.staves[*k]) {
-        std::string one = voice_short_name(tune, *voice);
-        if (one.empty()) continue;
-        if (!short_name.empty()) short_name += ", ";
-        short_name += one;
-      }
-    }
-    if (!short_name.empty()) {
-      w.write("\\abcshortname{", i, "}{\\abcvoicename{");
-      put_text(w, short_name);
-      w.put("}}%\n");
-      short_names.push_back(short_name);
+      (short_form ? short_names : names).push_back(name);
     }
   }
-  if (!short_names.empty()) {
-    w.put("\\abcshortroom{");
-    for (const std::string& name : short_names) {
-      w.put("\\abcvoicename{");
-      put_text(w, name);
-      w.put('}');
-    }
-    w.put("}%\n");
-  }
+  draw_name_room(w, "\\abcshortroom", short_names);
   // Brackets, by the instruments of their staves.
   int groups = 0;
   if (!w.musictex()) {
@@ -591,14 +577,7 @@ void draw_voice_staves(TexWriter& w, const Tune& tune, const VoiceLayout& layout
               "}\\grouptop{", groups, "}{", instrument[static_cast<size_t>(g.first)], "}%\n");
     }
   }
-  if (names.empty()) return;
-  w.put("\\abcnameroom{");
-  for (const std::string& name : names) {
-    w.put("\\abcvoicename{");
-    put_text(w, name);
-    w.put('}');
-  }
-  w.put("}%\n");
+  draw_name_room(w, "\\abcnameroom", names);
 }
 
 int note_pads(const TexWriter& w, const Note& note) {
