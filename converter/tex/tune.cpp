@@ -359,7 +359,7 @@ void tune2tex(TexWriter& w, const Tune& tune) {
   // MusiXTeX sets at most nine staves.
   if (layout.staves.size() > 9) layout.staves.resize(9);
   const bool several = layout.voices().size() > 1;
-  SymbolList score;
+  SymbolList& score = w.score;
   std::unordered_map<const Symbol*, const Symbol*> copies;
   if (several) {
     const size_t staves = layout.staves.size();

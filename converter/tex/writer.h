@@ -127,6 +127,9 @@ class TexWriter {
 
   const TexPackage package;
   TexState state;  // the typesetting state, read and changed by the writing functions
+  // Lenient, several voices: the voices of the tune being written merged
+  // into one list; its storage serves the next tune.
+  SymbolList score;
 
  private:
   void write_piece(std::string_view text) { put(text); }

@@ -70,7 +70,11 @@ void Voice::set_definition(const std::string& text) {
 Tune::Tune() : voices(1) {}
 
 void Tune::clear() {
-  voices.resize(1);
+  while (voices.size() > 1) {
+    voices.back().clear();
+    spare_.push_back(std::move(voices.back()));
+    voices.pop_back();
+  }
   voices.front().clear();
   key_field = Field();
   meter_field = Field();
@@ -81,7 +85,13 @@ Voice& Tune::voice(const std::string& id, const std::string& definition) {
   for (Voice& v : voices) {
     if (v.id == id) return v;
   }
-  Voice& v = voices.emplace_back();
+  if (spare_.empty()) {
+    voices.emplace_back();
+  } else {
+    voices.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+  }
+  Voice& v = voices.back();
   v.id = id;
   v.set_definition(definition);
   v.symbols.append(BAR);

@@ -117,4 +117,9 @@ struct Tune {
   Field key_field;           // "K:" and the header's key, interpreted
   Field meter_field;         // "M:" and the header's meter, interpreted
   Field tempo_field;         // "Q:" and the header's tempo, or empty without one
+
+ private:
+  // Voices of earlier tunes, emptied, whose symbols' storage the next
+  // voices take.
+  std::vector<Voice> spare_;
 };
