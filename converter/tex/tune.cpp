@@ -70,10 +70,12 @@ int symbol2tex(TexWriter& w, const Symbol* s) {
       } else if (s->u.misc.level == NEXT_STAFF) {
         w.put("|");
         go_to_stave(w, static_cast<int16_t>(w.state.stave + 1));
+      } else if (s->u.misc.level == STAFF_VOICES) {
+        w.put("\\abcrests{4}");
       } else if (s->u.misc.level == SAME_STAFF) {
-        w.put("\\abcback");
+        w.put("\\abcback\\abcrests{-4}");
       } else if (s->u.misc.level == STAFF_AHEAD) {
-        w.put("\\abcahead");
+        w.put("\\abcahead\\abcrests{0}");
       } else if (s->u.misc.level == STAFF_KEY) {
         if (w.state.in_notes) close_music(w);
         w.write("\\setsign{", static_cast<int>(s->u.misc.instrument), "}{",

@@ -483,6 +483,7 @@ void merge_voices(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
         score.append(MISC)->u.misc.level = same ? NEXT_STAFF : NEXT_STAVE;
       }
       const size_t count = layout.staves[staff].size();
+      if (count > 1) score.append(MISC)->u.misc.level = STAFF_VOICES;
       for (size_t j = 0; j < count; ++j) {
         const size_t v = staff_first[staff] + j;
         Symbol* before = score.last();

@@ -245,6 +245,7 @@ enum StaveMove : int16_t {
   SAME_STAFF = 4,   // back to the bar's start on this staff, for its next voice
   STAFF_AHEAD = 5,  // after a staff's last voice: on to where its voices reached
   STAFF_KEY = 6,    // a key signature of one instrument's own
+  STAFF_VOICES = 7, // before a staff's first voice of several: its rests lifted
 };
 
 // Payload of a MISC symbol.

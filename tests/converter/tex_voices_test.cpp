@@ -40,6 +40,7 @@ class VoicesTest : public reader_test::ReaderTest {
         text += m.level == NEXT_STAVE    ? " &"
                 : m.level == NEXT_STAFF  ? " /"
                 : m.level == STAFF_AHEAD ? " >"
+                : m.level == STAFF_VOICES ? " ("
                 : m.level == STAFF_KEY   ? " K" + std::to_string(m.sharps) + "@" +
                                              std::to_string(m.instrument)
                                          : " <" + std::to_string(m.back);
@@ -161,9 +162,10 @@ TEST(ReadScore, StavesGroupsAndTheVoicesNamed) {
 TEST_F(VoicesTest, TwoVoicesOnOneStaffGoBackToTheBarsStart) {
   // The upper voice takes five note spaces (G A B c d); the lower voice
   // goes back by as many and fills them with its two notes, stems down;
-  // then the staff goes on to where its voices reached (">").
+  // then the staff goes on to where its voices reached (">"). The staff's
+  // voices are announced first ("("), so that their rests keep apart.
   EXPECT_EQ(score_of("V:1\nGABc d4|\nV:2\nG,4 D,4|\n\n", "(1 2)"),
-            "G4^ A4^ B4^ c4^ d16^ <5 G,16+3v D,16v > |");
+            "( G4^ A4^ B4^ c4^ d16^ <5 G,16+3v D,16v > |");
   // Under a brace, the staves are one instrument's: "/" between them.
   EXPECT_EQ(score_of("V:1\nGABc d4|\nV:2\nG,4 D,4|\n\n", "{1 2}"),
             "G,16+3 D,16 / G4 A4 B4 c4 d16 |");
