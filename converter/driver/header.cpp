@@ -306,16 +306,6 @@ void start_fields(HeaderRead& h) {
   header.field('X') = stripcpy(header.number);
 }
 
-// Lenient: a "%%score" or "%%staves" line gives the voices' layout.
-void take_score_line(HeaderRead& h, const std::string& line) {
-  for (const char* word : {"%%score", "%%staves"}) {
-    const std::string_view w(word);
-    if (line.starts_with(w) && line.size() > w.size() && is_blank(line[w.size()])) {
-      h.header.score = stripcpy(std::string_view(line).substr(w.size()));
-    }
-  }
-}
-
 // Reads the title line after the X: line into `title`. Leniently, comment
 // lines (directives "%%...") and header fields may stand before the title:
 // the comments are passed over (kept in the transposed copy of the X:
@@ -329,7 +319,7 @@ bool read_title_line(HeaderRead& h, std::string& title) {
   while (more && lenient &&
          (is_comment(title) || (is_field(title) && std::strchr("KTX", title[0]) == nullptr))) {
     if (is_comment(title)) {
-      take_score_line(h, title);
+      score_line(title, h.header.score);
       if (setup.transposed != nullptr) h.xline += title;
     } else {
       h.early.push_back(title);
@@ -393,7 +383,7 @@ void fields_to_key(HeaderRead& h) {
       } else if (!is_comment(line)) {
         abc_error("unrecognised line");
       } else if (lenient) {
-        take_score_line(h, line);
+        score_line(line, h.header.score);
       }
     } else if (std::strchr("BEGILMNOPQR", line[0]) != nullptr) {
       h.last_letter = line[0];

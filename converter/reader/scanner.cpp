@@ -132,12 +132,11 @@ void other_voice_line(TuneReader& r, const std::string& line) {
 // read (another voice, untransposed) has no notes to give words to.
 void words_line(TuneReader& r, Voice& v, std::string_view text) {
   if (v.symbols.size() <= 1) return;
-  if (v.verse == 0) v.words_first = v.words_from != nullptr ? v.words_from->next
-                                                            : v.symbols.first()->next;
+  const Symbol* first = v.words_from != nullptr ? v.words_from->next : v.symbols.first()->next;
   v.verse = static_cast<int16_t>(v.verse < 32767 ? v.verse + 1 : v.verse);
   v.verses = std::max(v.verses, v.verse);
   std::vector<const Symbol*> notes;
-  const std::vector<WordSlot> slots = word_slots(v.words_first, nullptr, &notes);
+  const std::vector<WordSlot> slots = word_slots(first, nullptr, &notes);
   bool overflow = false;
   const std::vector<Syllable> syllables = align_words(text, slots, overflow);
   if (overflow) {
@@ -197,10 +196,8 @@ bool lenient_line(TuneReader& r, const std::string& line) {
     copy_whole_line(r, line);
     return true;
   }
-  if (line.starts_with("%%score") || line.starts_with("%%staves")) {
+  if (score_line(line, r.tune().header.score)) {
     // The voices' layout, given in the body.
-    const size_t word = line.find_first_of(" \t");
-    if (word != std::string::npos) r.tune().header.score = stripcpy(std::string_view(line).substr(word));
     copy_whole_line(r, line);
     return true;
   }

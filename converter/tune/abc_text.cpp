@@ -52,6 +52,16 @@ std::string setting_value(std::string_view text, std::string_view name) {
   return std::string();
 }
 
+bool score_line(std::string_view line, std::string& layout) {
+  for (const std::string_view word : {std::string_view("%%score"), std::string_view("%%staves")}) {
+    if (line.starts_with(word) && line.size() > word.size() && is_blank(line[word.size()])) {
+      layout = stripcpy(line.substr(word.size()));
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string stripcpy(std::string_view in) {
   size_t cut = cut_point(in);
   return std::string(cut == std::string_view::npos ? in : in.substr(0, cut));

@@ -37,6 +37,10 @@ std::string left_trimmed(std::string_view in);
 // when the text has no such setting. Names match whole and as written.
 std::string setting_value(std::string_view text, std::string_view name);
 
+// Whether `line` is a "%%score" or "%%staves" directive (the word, then a
+// blank); if so, `layout` is set to the text after the word, stripped.
+bool score_line(std::string_view line, std::string& layout);
+
 // The letters a text of the notation names, in UTF-8: its escapes
 // replaced by the letters they stand for. A backslash, a mark and a letter
 // ("\`a" grave, "\'e" acute, "\^o" circumflex, "\"u" umlaut, "\~n" tilde,

@@ -54,7 +54,6 @@ void Voice::clear() {
   verses = 0;
   words_from = nullptr;
   verse = 0;
-  words_first = nullptr;
   entry_after = nullptr;
 }
 

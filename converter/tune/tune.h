@@ -86,7 +86,6 @@ struct Voice {
   // after the head).
   const Symbol* words_from = nullptr;
   int16_t verse = 0;  // words lines read since the voice's last line of music
-  const Symbol* words_first = nullptr;  // the first symbol the current words lines go under
   // Lenient: where this voice may begin, when it enters late: after this
   // symbol of the first voice, the last before the first voice's line that
   // this voice's first line came after (null: from the start).
