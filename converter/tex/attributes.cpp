@@ -254,20 +254,6 @@ void draw_attributes(TexWriter& w, const Note& note, char ul, char lu, char ud,
   }
 }
 
-namespace {
-
-// A slur's number: past 9, in braces, where the staves of several voices
-// number their slurs apart (the strict reading's numbers stay as written).
-void put_slur_number(TexWriter& w, int n) {
-  if (n >= 10 && !w.state.stave_slurs.empty()) {
-    w.write('{', n, '}');
-  } else {
-    w.put_int(n);
-  }
-}
-
-}  // namespace
-
 void draw_slur(TexWriter& w, const Note& note, Mark type, char ud, int change) {
   int p = note.pitch == REST ? 20 : note.pitch;
   const char* word = type == SLUR_MARK ? "slur" : "tie";
@@ -278,11 +264,11 @@ void draw_slur(TexWriter& w, const Note& note, Mark type, char ud, int change) {
   if (change < 0 && w.state.slur_level <= 0) return;
   if (change > 0) {
     w.write("\\i", word, ud);
-    put_slur_number(w, slur_number(w, w.state.slur_level));
+    put_slur_number(w, w.state.slur_level);
     w.write('{', letter_at(p), '}');
   } else {
     w.write("\\t", word);
-    put_slur_number(w, slur_number(w, wrap16(w.state.slur_level - 1)));
+    put_slur_number(w, wrap16(w.state.slur_level - 1));
     if (type == SLUR_MARK) w.write('{', letter_at(p), '}');
   }
   w.state.slur_level = wrap16(w.state.slur_level + change);

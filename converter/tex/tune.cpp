@@ -92,10 +92,8 @@ int symbol2tex(TexWriter& w, const Symbol* s) {
 
 // The clef macro's argument: MusiXTeX's name where it has one.
 std::string clef_argument(int16_t clef) {
-  if (clef == 6) return "\\bass";
-  if (clef == 3) return "\\alto";
-  if (clef == 0) return "\\treble";
-  return "{" + std::to_string(clef) + "}";
+  const std::string name = clef_name(clef);
+  return name[0] == '\\' ? name : "{" + name + "}";
 }
 
 // Lenient: writes the clef `clef` where `before` was in force: at a
@@ -321,6 +319,13 @@ void draw_lenient_tempo(TexWriter& w, const Field* tempo) {
 
 }  // namespace
 
+std::string clef_name(int16_t clef) {
+  if (clef == 6) return "\\bass";
+  if (clef == 3) return "\\alto";
+  if (clef == 0) return "\\treble";
+  return std::to_string(clef);
+}
+
 void tune2tex(TexWriter& w, const Tune& tune) {
   const TuneHeader& header = tune.header;
   w.state.new_tune = true;
@@ -413,7 +418,7 @@ void body2tex(TexWriter& w, int count, const Symbol* symbols) {
 
 void end_tune(TexWriter& w) {
   w.state.old_beam.clear();
-  end_words(w);
+  w.state.forget_tune_texts();
   // A tune that ends on a rest or an old-style ending has its last notes
   // group still open; it is closed inside the piece.
   if (w.state.in_notes) close_music(w);

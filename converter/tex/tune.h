@@ -35,6 +35,10 @@ void end_tune(TexWriter& w);
 // between notes, or leaves the change to the bar line being written.
 void key2tex(TexWriter& w, const Field* f);
 
+// MusiXTeX's name of clef number `clef` ("\bass", "\alto", "\treble"),
+// or the number for the others.
+std::string clef_name(int16_t clef);
+
 // Declares the staves of the tune.
 void draw_staves(TexWriter& w);
 

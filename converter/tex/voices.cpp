@@ -7,6 +7,7 @@
 #include <string>
 
 #include "converter/music/length.h"
+#include "converter/tex/tune.h"
 #include "converter/tune/abc_text.h"
 
 namespace {
@@ -189,8 +190,6 @@ class Merger {
     }
   }
 
-  void next_stave() { score_.append(MISC)->u.misc.level = NEXT_STAVE; }
-
   // Records the note spaces after each timed symbol of `symbols` (copies,
   // in order) for the bar's `starts`.
   // Returns the note spaces the symbols take in all. `first_slice`: the
@@ -220,14 +219,6 @@ class Merger {
   SymbolList& score_;
   std::unordered_map<const Symbol*, const Symbol*>& copies_;
 };
-
-// The clef's argument of \setclef: MusiXTeX's name where it has one.
-std::string clef_name(int16_t clef) {
-  if (clef == 6) return "\\bass";
-  if (clef == 3) return "\\alto";
-  if (clef == 0) return "\\treble";
-  return std::to_string(clef);
-}
 
 // The name a voice prints with: its name= (or nm=), or with `short_form`
 // its sname= (or snm=), from its V: line in the body or in the header.

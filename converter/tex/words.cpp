@@ -66,12 +66,6 @@ void start_words(TexWriter& w, const Voice& voice, int instrument, const StaffCl
     }
     w.state.words[&note->u.note].push_back(&nw);
   }
-  // Each note's syllables verse by verse.
-  for (auto& [note, list] : w.state.words) {
-    std::stable_sort(list.begin(), list.end(), [](const NoteWord* a, const NoteWord* b) {
-      return a->verse < b->verse;
-    });
-  }
   int level = words_level(voice, clef, !w.settings().gchords_above);
   for (const Voice* other : below) {
     level = std::min(level, words_level(*other, clef, !w.settings().gchords_above, true));
@@ -107,13 +101,4 @@ void draw_words(TexWriter& w, const Note& note) {
     }
     if (nw->hold_ends) w.write("\\abcheld{", static_cast<int>(nw->verse), '}');
   }
-}
-
-void end_words(TexWriter& w) {
-  w.state.words.clear();
-  w.state.pads.clear();
-  w.state.stems.clear();
-  w.state.stave_clefs.clear();
-  w.state.inline_graces = false;
-  w.state.stave_slurs.clear();
 }

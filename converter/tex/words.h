@@ -16,7 +16,9 @@
 // every note and chord name of the voice as `clef` and the voice's clef
 // changes place them, and how many verses there are. `instrument`
 // numbers the voice's stave, 1 the lowest. Nothing for a voice without
-// words. The syllables are forgotten by `end_words`.
+// words. A note's syllables come verse by verse, as the voice's words
+// lines gave them (one stretch of music takes its verses in turn). The
+// syllables are forgotten when the tune ends.
 // With `copies`, the syllables go to the copies of the voice's notes that
 // it names (see merge_voices).
 // `below`: voices that share the staff with stems down, whose stems the
@@ -41,6 +43,3 @@ void make_room_for_words(TexWriter& w, const Note& note);
 // line), and "\abcheld{verse}" on the last note that a syllable is held
 // over.
 void draw_words(TexWriter& w, const Note& note);
-
-// Forgets the syllables of the tune written.
-void end_words(TexWriter& w);

@@ -275,8 +275,17 @@ void go_to_stave(TexWriter& w, int16_t k) {
   w.state.stave = k;
 }
 
-int slur_number(const TexWriter& w, int level) {
-  return w.state.stave_slurs.empty() ? level : level + 10 * w.state.stave;
+void put_slur_number(TexWriter& w, int level) {
+  if (w.state.stave_slurs.empty()) {
+    w.put_int(level);
+    return;
+  }
+  const int n = level + 10 * w.state.stave;
+  if (n >= 10) {
+    w.write('{', n, '}');
+  } else {
+    w.put_int(n);
+  }
 }
 
 void close_open(TexWriter& w) {

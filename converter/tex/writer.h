@@ -49,28 +49,36 @@ struct TexState {
   // The clef in force on a tune of one stave: treble but under the lenient
   // reading's clef settings; set with each tune.
   StaffClef clef;
-  // Lenient: the syllables each note of the tune carries, in the order
-  // its words lines came; emptied with each tune.
+
+  // Lenient: what the words and the voices of the tune being written set;
+  // `forget_tune_texts` empties it when the tune ends.
+  // The syllables each note carries, verse by verse.
   std::unordered_map<const Note*, std::vector<const NoteWord*>> words;
-  // Lenient, several voices: the note spaces after each note that keep the
-  // voices together, and each stave's clef, the lowest first; emptied with
-  // each tune.
-  // (The note spaces after each note, and the slice of its bar it begins:
-  // the notes that begin together, counted through the tune.)
+  // Several voices: the note spaces after each note that keep the voices
+  // together, and the slice of its bar it begins (the notes that begin
+  // together, counted through the tune).
   struct Spacing {
     int16_t pads = 0;
     int slice = 0;
   };
   std::unordered_map<const Note*, Spacing> pads;
   std::unordered_map<const Note*, int16_t> stems;  // stems set: -1 up, 1 down
-  std::vector<StaffClef> stave_clefs;
-  // Lenient, several voices: grace notes are set small in their staff's
-  // notes group, not as a group of their own.
+  std::vector<StaffClef> stave_clefs;              // each stave's clef, the lowest first
+  // Grace notes are set small in their staff's notes group, not as a group
+  // of their own.
   bool inline_graces = false;
-  // Lenient, several voices: the slurs and ties open on each stave while
-  // another is written; each stave numbers its own from ten times its
-  // number. Empty otherwise.
+  // The slurs and ties open on each stave while another is written; each
+  // stave numbers its own from ten times its number.
   std::vector<int16_t> stave_slurs;
+
+  void forget_tune_texts() {
+    words.clear();
+    pads.clear();
+    stems.clear();
+    stave_clefs.clear();
+    inline_graces = false;
+    stave_slurs.clear();
+  }
 };
 
 class TexWriter {
@@ -197,7 +205,9 @@ void next_stave(TexWriter& w);   // "&"
 // Makes stave `k` the one written, with its own open slurs where each
 // stave has its own.
 void go_to_stave(TexWriter& w, int16_t k);
-// The number the package gives the slur or tie opened now on the stave
-// written (`level` open before it).
-int slur_number(const TexWriter& w, int level);
+// Writes the number the package gives the slur or tie opened now on the
+// stave written (`level` open before it): `level` itself, but where the
+// staves of several voices number their slurs apart, from ten times the
+// stave on, in braces past 9.
+void put_slur_number(TexWriter& w, int level);
 void close_open(TexWriter& w);   // "\enotes\notes"
