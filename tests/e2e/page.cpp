@@ -6,14 +6,10 @@
 
 #include "tests/e2e/harness.h"
 
-namespace {
-
 bool have_command(const std::string& name) {
   const std::string cmd = "command -v " + name + " >/dev/null 2>&1";
   return std::system(cmd.c_str()) == 0;
 }
-
-}  // namespace
 
 bool have_page_tools() {
   for (const char* tool : {"etex", "musixflx", "dvipdfmx", "pdftotext", "kpsewhich"}) {

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// Whether the command `name` is on the PATH.
+bool have_command(const std::string& name);
+
 // Whether TeX with MusiXTeX, dvipdfmx and pdftotext are installed.
 bool have_page_tools();
 

@@ -20,22 +20,12 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/page.h"
 
 namespace {
 
 // The tune files whose every tune must typeset: name and text.
 using TuneFiles = std::vector<std::pair<std::string, std::string>>;
-
-bool have_command(const std::string& name) {
-  std::string cmd = "command -v " + name + " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
-
-// Runs a shell command quietly in `dir`; true when it exits with 0.
-bool run_in(const std::string& dir, const std::string& command) {
-  std::string cmd = "cd '" + dir + "' && " + command + " </dev/null >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
 
 // The .abc files of a folder, in name order; none when it does not exist.
 TuneFiles abc_files(const std::string& dir) {
