@@ -35,6 +35,9 @@ layer(converter/main.cpp                 USES converter/driver common)
 # The index sorter tessaly and its main.
 layer(sorter             LIBRARY sorter  USES common)
 layer(sorter/main.cpp                    USES sorter common)
+# The PDF and book command morvalen-pdf, which runs the two programs and TeX.
+layer(pdf                LIBRARY pdf)
+layer(pdf/main.cpp                       USES pdf)
 
 # The top folders of the sources (common, converter, sorter): every file and
 # folder under them must lie in a layer.

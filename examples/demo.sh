@@ -1,7 +1,7 @@
 #!/bin/sh
 # Converts the bundled example tunes with the programs built in $1, writing
 # into the folder $2, and, when TeX with MusiXTeX is installed, typesets them
-# into a PDF with tools/morvalen-pdf (MusiXTeX's three passes and a
+# into a PDF and a book with morvalen-pdf (MusiXTeX's three passes and a
 # DVI-to-PDF converter, in a fresh folder).
 set -eu
 bin=$(cd "$1" && pwd)
@@ -24,8 +24,14 @@ if ! command -v etex >/dev/null 2>&1 || ! command -v musixflx >/dev/null 2>&1 ||
   exit 0
 fi
 
-# The PDF, in one command with the script installed beside the programs.
-MORVALEN="$bin/morvalen" MORVALEN_HEADER="$examples/header.tex" \
-  sh "$examples/../tools/morvalen-pdf" -o music.pdf jigs.abc reels.abc waltzes.abc \
+# The PDF, and the same tunes as a book, each in one command; the command
+# finds the converter beside itself and the macro file in the examples.
+MORVALEN_HEADER="$examples/header.tex" \
+  "$bin/morvalen-pdf" -o music.pdf jigs.abc reels.abc waltzes.abc \
   airs.abc hornpipes.abc pipes.abc duets.abc >/dev/null
 echo "PDF:                   $(pwd)/music.pdf"
+MORVALEN_HEADER="$examples/header.tex" \
+  "$bin/morvalen-pdf" --book --title "Tunes from the Examples" --key-index \
+  -o book.pdf jigs.abc reels.abc waltzes.abc airs.abc hornpipes.abc pipes.abc \
+  duets.abc >/dev/null
+echo "book:                  $(pwd)/book.pdf"

@@ -1,0 +1,78 @@
+// The parts of a book around its tunes: the title page and contents, the
+// index of titles with page numbers and the indexes by key and by rhythm.
+//
+// The indexes are made by the converter's -i in the layout of the book's
+// format file (book.fmt: title, reference number, joint number, key and
+// rhythm, one line each) and sorted by tessaly; this unit reads their
+// records back, finds each record's tune and writes the TeX of the pages.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the title page says, and the headings of the sections.
+struct FrontMatter {
+  std::string title;
+  std::string subtitle;
+  std::string compiler;
+  std::string date;
+  std::map<std::string, std::string> headings;  // a tune file's name, as
+                                                // given, to its heading
+};
+
+// Reads a front-matter file: lines "title: ...", "subtitle: ...",
+// "compiler: ...", "date: ..." and "heading FILE: ...", blank lines and
+// lines beginning with # ignored. Fills in `front` (what the text gives
+// replaces what it held). Returns an empty text, or what is wrong with the
+// first line that cannot be read ("line N: ...").
+std::string read_front_matter(std::string_view text, FrontMatter& front);
+
+// One record of an index in the book's layout.
+struct IndexRecord {
+  std::string title;   // as the converter writes it ("Rose, The")
+  std::string number;  // the reference number
+  std::string joint;   // the joint number (".1"), or empty
+  std::string key;
+  std::string rhythm;
+  std::string text;    // the record's whole text, to match it after sorting
+};
+
+// The lines of each record of the book's index format.
+constexpr int kRecordLines = 5;
+
+// The records of `text`, an index in the book's layout.
+std::vector<IndexRecord> read_index(std::string_view text);
+
+// Matches the records of one section's index (in the converter's order) to
+// that section's tunes. `numbers` are the reference numbers of the
+// section's typeset tunes in order, with their ids in `ids`. A tune with
+// several titles has consecutive records with the same number and joint
+// number. Returns each record's tune id, -1 for a record whose tune is not
+// among them (one the TeX output lacks).
+std::vector<int> match_records(const std::vector<IndexRecord>& records,
+                               const std::vector<std::string>& numbers,
+                               const std::vector<int>& ids);
+
+// An entry of a book's index page: a title and its page.
+struct IndexEntry {
+  std::string title;
+  int page = 0;
+  std::string group;  // the heading it stands under (a key, a rhythm), or empty
+};
+
+// The TeX of the book's front matter: title page and, when `contents` is
+// not empty, the contents (a heading and its first page each).
+std::string front_tex(const FrontMatter& front,
+                      const std::vector<std::pair<std::string, int>>& contents);
+
+// The TeX of an index headed `heading`, its entries in order; an entry
+// whose group differs from the one before starts a group under that
+// heading.
+std::string index_tex(const std::string& heading, const std::vector<IndexEntry>& entries);
+
+// The TeX that begins the back matter's document, on page `first_page`;
+// its indexes follow, then back_end_tex().
+std::string back_begin_tex(int first_page);
+std::string back_end_tex();

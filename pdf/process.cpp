@@ -1,0 +1,144 @@
+// Other programs run by the PDF command (see process.h).
+#include "pdf/process.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool executable(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
+}
+
+// The file descriptor of `path` opened for the child's output, or -1.
+int open_output(const std::string& path) {
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}
+
+}  // namespace
+
+pid_t start_command(const Command& command) {
+  if (command.argv.empty()) {
+    errno = EINVAL;
+    return -1;
+  }
+  std::vector<char*> argv;
+  for (const std::string& arg : command.argv) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  int out = -1;
+  if (!command.output.empty()) {
+    out = open_output(command.output);
+    if (out < 0) return -1;
+  }
+  int in = -1;
+  if (command.null_input) {
+    in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+      if (out >= 0) close(out);
+      return -1;
+    }
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    // In the child: only async-signal-safe calls until exec.
+    if (in >= 0) dup2(in, STDIN_FILENO);
+    if (out >= 0) {
+      dup2(out, STDOUT_FILENO);
+      dup2(out, STDERR_FILENO);
+    }
+    if (!command.folder.empty() && chdir(command.folder.c_str()) != 0) _exit(127);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int saved = errno;
+  if (out >= 0) close(out);
+  if (in >= 0) close(in);
+  errno = saved;
+  return pid;
+}
+
+int wait_command(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+int run_command(const Command& command) {
+  pid_t pid = start_command(command);
+  return pid < 0 ? -1 : wait_command(pid);
+}
+
+std::vector<int> run_commands(const std::vector<Command>& commands, int jobs) {
+  // Each child is waited for by its own id (never any child), so that other
+  // threads of the command may run programs at the same time.
+  std::vector<int> statuses(commands.size(), -1);
+  std::vector<std::pair<pid_t, size_t>> running;
+  size_t next = 0;
+  if (jobs < 1) jobs = 1;
+  while (next < commands.size() || !running.empty()) {
+    while (next < commands.size() && static_cast<int>(running.size()) < jobs) {
+      pid_t pid = start_command(commands[next]);
+      if (pid >= 0) running.emplace_back(pid, next);
+      ++next;
+    }
+    bool ended = false;
+    for (size_t i = 0; i < running.size();) {
+      int status = 0;
+      pid_t done = waitpid(running[i].first, &status, WNOHANG);
+      if (done == 0 || (done < 0 && errno == EINTR)) {
+        ++i;
+        continue;
+      }
+      statuses[running[i].second] = done < 0              ? -1
+                                    : WIFEXITED(status)   ? WEXITSTATUS(status)
+                                    : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                                          : -1;
+      running.erase(running.begin() + static_cast<long>(i));
+      ended = true;
+    }
+    if (!ended && !running.empty()) usleep(10000);
+  }
+  return statuses;
+}
+
+std::string own_folder() {
+  std::string path(4096, '\0');
+  ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0 || static_cast<size_t>(n) >= path.size()) return "";
+  path.resize(static_cast<size_t>(n));
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+bool on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr || name.find('/') != std::string::npos) return executable(name);
+  std::string folders = path;
+  size_t at = 0;
+  while (at <= folders.size()) {
+    size_t end = folders.find(':', at);
+    if (end == std::string::npos) end = folders.size();
+    std::string folder = folders.substr(at, end - at);
+    if (folder.empty()) folder = ".";
+    if (executable(folder + "/" + name)) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+std::string find_program(const std::string& name, const std::string& beside) {
+  if (!beside.empty() && executable(beside + "/" + name)) return beside + "/" + name;
+  return on_path(name) ? name : "";
+}

@@ -1,0 +1,460 @@
+// Typesetting the converted tunes in parts (see typeset.h).
+#include "pdf/typeset.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "pdf/process.h"
+#include "pdf/tex_log.h"
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool write_file(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+// A TeX document of tunes: its text and the lines each tune takes.
+struct Document {
+  std::string text;
+  std::vector<int> ids;    // the tunes, in order
+  std::vector<int> first;  // each tune's first line
+  std::vector<int> last;   // and its last
+};
+
+// How a document fared in TeX.
+struct Outcome {
+  bool ok = false;
+  std::vector<TexError> errors;  // the errors of the pass that failed
+  int pages = 0;                 // pages written by the last pass run
+  int pass = 0;                  // the pass that failed (1 or 2), or 0
+  std::string failure;           // a failure that is not a TeX error
+};
+
+// One part of the collection and what it holds.
+struct Part {
+  std::string name;        // its file names' stem in the work folder
+  std::vector<int> ids;    // its tunes
+  int first_page = 1;      // the page number it starts on
+  int pages = 0;           // its pages once typeset
+  Outcome outcome;         // how its last typesetting went
+  std::atomic<int> pass{0};  // the pass running now, for the progress line
+};
+
+class Typesetter {
+ public:
+  Typesetter(const TypesetJob& job, std::vector<BookTune>& tunes) : job_(job), tunes_(tunes) {}
+
+  Document document(const std::vector<int>& ids, int first_page, bool book) const {
+    Document doc;
+    doc.text = job_.prologue;
+    doc.text += "\\pageno=" + std::to_string(first_page) + "\n";
+    if (book) {
+      doc.text += "\\abcbookpart\n";
+      for (size_t i = 0; i < job_.headings.size(); ++i) {
+        doc.text += "\\abcbooksection{" + std::to_string(i) + "}{" +
+                    tex_escape(job_.headings[i]) + "}\n";
+      }
+    }
+    int line = count_lines(doc.text) + 1;
+    for (int id : ids) {
+      const BookTune& tune = tunes_[static_cast<size_t>(id)];
+      doc.ids.push_back(id);
+      doc.first.push_back(line);
+      if (book) {
+        doc.text += book_tune_line(id, tune.section);
+        ++line;
+      }
+      doc.text += tune.tex.text;
+      if (!doc.text.empty() && doc.text.back() != '\n') doc.text += '\n';
+      line += tune.tex.lines;
+      doc.last.push_back(line - 1);
+    }
+    doc.text += job_.epilogue;
+    return doc;
+  }
+
+  // One etex run over `name`.tex.
+  Outcome tex_pass(const std::string& name, int pass, std::atomic<int>* shown) const {
+    if (shown != nullptr) *shown = pass;
+    Command etex{{job_.tools.etex, "-interaction=nonstopmode", name + ".tex"},
+                 job_.folder, job_.folder + "/" + name + ".out"};
+    Outcome outcome;
+    outcome.pass = pass;
+    std::remove((job_.folder + "/" + name + ".log").c_str());
+    if (run_command(etex) < 0) {
+      outcome.failure = "TeX (" + job_.tools.etex + ") could not be run";
+      return outcome;
+    }
+    TexLog log = read_tex_log(read_file(job_.folder + "/" + name + ".log"));
+    outcome.errors = log.errors;
+    outcome.pages = log.pages;
+    if (outcome.errors.empty() && (!log.finished || log.pages < 0)) {
+      outcome.failure = "TeX ended without writing its output";
+      if (!log.finished) outcome.errors.push_back({"TeX ended before the end of the tunes", "", 0});
+    }
+    outcome.ok = outcome.errors.empty() && outcome.failure.empty();
+    if (outcome.ok) outcome.pass = 0;
+    return outcome;
+  }
+
+  // The passes of MusiXTeX over `doc`, written as `name`.tex: the first
+  // pass alone when `full` is false.
+  Outcome run(const std::string& name, const Document& doc, bool full,
+              std::atomic<int>* shown) const {
+    std::string stem = job_.folder + "/" + name;
+    for (const char* ext : {".mx1", ".mx2", ".mxp", ".dvi", ".pdf"}) {
+      std::remove((stem + ext).c_str());
+    }
+    Outcome outcome;
+    if (!write_file(stem + ".tex", doc.text)) {
+      outcome.failure = "cannot write in the work folder";
+      return outcome;
+    }
+    outcome = tex_pass(name, 1, shown);
+    if (!outcome.ok || !full) return outcome;
+    write_file(stem + ".mxp1", read_file(stem + ".mxp"));
+    Command flx{{job_.tools.musixflx, name}, job_.folder, stem + ".flx"};
+    if (run_command(flx) != 0) {
+      outcome.ok = false;
+      outcome.pass = 1;
+      outcome.failure = "musixflx failed: " + first_line(read_file(stem + ".flx"), "musixflx");
+      return outcome;
+    }
+    return tex_pass(name, 2, shown);
+  }
+
+  // The musixflx pass and the last pass of a part whose first pass went
+  // through, with the part's first page number as it now stands; on a
+  // failure there, the part is settled again through all passes.
+  Outcome finish(Part& part) {
+    std::string stem = job_.folder + "/" + part.name;
+    Document doc = document(part.ids, part.first_page, job_.book);
+    Outcome outcome;
+    if (!write_file(stem + ".tex", doc.text)) {
+      outcome.failure = "cannot write in the work folder";
+      return outcome;
+    }
+    write_file(stem + ".mxp1", read_file(stem + ".mxp"));
+    Command flx{{job_.tools.musixflx, part.name}, job_.folder, stem + ".flx"};
+    if (run_command(flx) == 0) {
+      outcome = tex_pass(part.name, 2, &part.pass);
+      if (outcome.ok) return outcome;
+    }
+    return settle(part, true);
+  }
+
+  // The tunes of `doc` at the lines of `errors`; an error at no tune's line
+  // gives none.
+  static std::vector<int> suspects(const Document& doc, const std::vector<TexError>& errors) {
+    std::set<int> found;
+    for (const TexError& error : errors) {
+      for (size_t i = 0; i < doc.ids.size(); ++i) {
+        if (error.line >= doc.first[i] && error.line <= doc.last[i]) found.insert(static_cast<int>(i));
+      }
+    }
+    return std::vector<int>(found.begin(), found.end());
+  }
+
+  // Typesets the tunes of a part, the first pass alone or (`full`) all
+  // passes, leaving out the tunes that stop TeX. Returns the outcome of the
+  // last run: ok, or a failure that no tune explains.
+  Outcome settle(Part& part, bool full) {
+    std::vector<int> ids = part.ids;
+    for (;;) {
+      Document doc = document(ids, part.first_page, job_.book);
+      Outcome outcome = run(part.name, doc, full, &part.pass);
+      if (outcome.ok || !outcome.failure.empty()) {
+        part.ids = ids;
+        return outcome;
+      }
+      full = outcome.pass == 2;
+      std::vector<int> bad;
+      for (int at : suspects(doc, outcome.errors)) {
+        int id = doc.ids[static_cast<size_t>(at)];
+        std::string alone = part.name + "-alone";
+        Outcome single = run(alone, document({id}, 1, false), full, nullptr);
+        if (!single.ok) {
+          bad.push_back(id);
+          tunes_[static_cast<size_t>(id)].why = message_of(single);
+        }
+      }
+      if (bad.empty()) {
+        int id = first_failing(part.name + "-half", ids, full);
+        if (id < 0) {
+          part.ids = ids;
+          return outcome;
+        }
+        bad.push_back(id);
+      }
+      for (int id : bad) {
+        tunes_[static_cast<size_t>(id)].left_out = true;
+        std::erase(ids, id);
+      }
+    }
+  }
+
+  // The first tune of `ids` whose document fails where the tunes before it
+  // do not, by halving; -1 when the document without any tune fails too.
+  int first_failing(const std::string& name, const std::vector<int>& ids, bool full) {
+    auto fails = [&](size_t n) {
+      std::vector<int> head(ids.begin(), ids.begin() + static_cast<long>(n));
+      Outcome outcome = run(name, document(head, 1, job_.book), full, nullptr);
+      return std::make_pair(!outcome.ok, outcome);
+    };
+    if (fails(0).first) return -1;
+    size_t good = 0, bad = ids.size();  // fails(good) is false, fails(bad) true
+    while (bad - good > 1) {
+      size_t mid = good + (bad - good) / 2;
+      if (fails(mid).first) {
+        bad = mid;
+      } else {
+        good = mid;
+      }
+    }
+    int id = ids[bad - 1];
+    std::vector<int> head(ids.begin(), ids.begin() + static_cast<long>(bad));
+    tunes_[static_cast<size_t>(id)].why = message_of(fails(bad).second);
+    return id;
+  }
+
+  static std::string first_line(const std::string& text, const std::string& fallback) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty()) return line;
+    }
+    return fallback;
+  }
+
+  static std::string message_of(const Outcome& outcome) {
+    if (!outcome.failure.empty()) return outcome.failure;
+    if (outcome.errors.empty()) return "TeX stopped";
+    const TexError& error = outcome.errors.front();
+    std::string text = error.message;
+    if (!error.context.empty()) text += "\n  at: " + error.context;
+    return text;
+  }
+
+  const TypesetJob& job_;
+  std::vector<BookTune>& tunes_;
+};
+
+// The tunes `count` in `parts` parts of about equal length, in order.
+std::vector<std::vector<int>> share_out(const std::vector<BookTune>& tunes, int parts) {
+  long total = 0;
+  for (const BookTune& tune : tunes) total += tune.tex.lines;
+  std::vector<std::vector<int>> shares(1);
+  long so_far = 0;
+  for (size_t i = 0; i < tunes.size(); ++i) {
+    long due = total * static_cast<long>(shares.size()) / parts;
+    if (so_far >= due && static_cast<int>(shares.size()) < parts && !shares.back().empty()) {
+      shares.emplace_back();
+    }
+    shares.back().push_back(static_cast<int>(i));
+    so_far += tunes[i].tex.lines;
+  }
+  return shares;
+}
+
+// Counts in TeX's terminal output `text`: the tunes begun (their \message
+// lines of asterisks) and the pages shipped out ("[n").
+void count_progress(const std::string& text, int* tunes, int* pages) {
+  for (size_t at = text.find("**********"); at != std::string::npos;
+       at = text.find("**********", at)) {
+    ++*tunes;
+    at = text.find('\n', at);
+    if (at == std::string::npos) break;
+  }
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '[' && text[i + 1] >= '0' && text[i + 1] <= '9') ++*pages;
+  }
+}
+
+// The progress line on the standard error: the pass that the slowest part
+// is in, the tunes begun and the pages written by the parts' passes now
+// running.
+void show_progress(const TypesetJob& job, std::vector<Part>& parts, size_t total) {
+  int tunes = 0, pages = 0, pass = 2;
+  for (Part& part : parts) {
+    count_progress(read_file(job.folder + "/" + part.name + ".out"), &tunes, &pages);
+    pass = std::min(pass, part.pass.load());
+  }
+  std::fprintf(stderr, "\rmorvalen-pdf: TeX pass %d of 2: %d of %zu tunes, %d pages  ",
+               std::max(pass, 1), tunes, total, pages);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+std::string tex_escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "$\\backslash$"; break;
+      case '{': out += "$\\{$"; break;
+      case '}': out += "$\\}$"; break;
+      case '$': case '&': case '#': case '%': case '_':
+        out += '\\';
+        out += c;
+        break;
+      case '^': out += "\\^{}"; break;
+      case '~': out += "\\~{}"; break;
+      case '\n': case '\r': out += ' '; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string book_tune_line(int id, int section) {
+  return "\\abcbooktune{" + std::to_string(id) + "}{" + std::to_string(section) + "}%\n";
+}
+
+std::string typeset_plain(const std::string& folder, const std::string& name,
+                          const std::string& text, const TexTools& tools, int* pages) {
+  std::string stem = folder + "/" + name;
+  if (!write_file(stem + ".tex", text)) return "cannot write in the work folder";
+  Command etex{{tools.etex, "-interaction=nonstopmode", name + ".tex"}, folder, stem + ".out"};
+  if (run_command(etex) < 0) return "TeX could not be run";
+  TexLog log = read_tex_log(read_file(stem + ".log"));
+  if (!log.errors.empty()) {
+    std::string why = log.errors.front().message;
+    if (!log.errors.front().context.empty()) why += " (at: " + log.errors.front().context + ")";
+    return why;
+  }
+  if (log.pages <= 0) return "TeX wrote no pages";
+  if (pages != nullptr) *pages = log.pages;
+  Command pdf{{tools.dvipdf, "-q", name + ".dvi"}, folder, stem + ".dvipdf"};
+  if (run_command(pdf) != 0) return "the DVI-to-PDF converter failed";
+  return "";
+}
+
+TypesetResult typeset(const TypesetJob& job, std::vector<BookTune>& tunes) {
+  TypesetResult result;
+  auto failed = [&result](const Outcome& outcome) {
+    result.error = Typesetter::message_of(outcome);
+    return result;
+  };
+  Typesetter setter(job, tunes);
+  // Parts of at least about 20 tunes each, as many as may run at once.
+  int count = std::max(1, std::min(job.jobs, static_cast<int>(tunes.size() / 20)));
+  std::vector<std::vector<int>> shares = share_out(tunes, count);
+  std::vector<Part> parts(shares.size());
+  for (size_t i = 0; i < shares.size(); ++i) {
+    parts[i].name = "part" + std::to_string(i + 1);
+    parts[i].ids = shares[i];
+  }
+
+  // The first pass of every part at once tells how many pages each part
+  // takes, and so each later part's first page number; the other passes
+  // follow, all parts at once again. Where the last pass gives a part
+  // another number of pages than the first, the last pass of the parts
+  // after it is run again with their page numbers put right.
+  std::atomic<int> done{0};
+  auto all_parts = [&](auto step) {
+    done = 0;
+    std::vector<std::thread> threads;
+    for (Part& part : parts) {
+      threads.emplace_back([&step, &part, &done] {
+        step(part);
+        ++done;
+      });
+    }
+    if (job.progress) {
+      while (done < static_cast<int>(parts.size())) {
+        show_progress(job, parts, tunes.size());
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      }
+    }
+    for (std::thread& thread : threads) thread.join();
+  };
+  all_parts([&setter](Part& part) {
+    part.outcome = setter.settle(part, false);
+    part.pages = part.outcome.pages;
+  });
+  int page = job.first_page;
+  for (Part& part : parts) {
+    if (!part.outcome.ok) return failed(part.outcome);
+    part.first_page = page;
+    page += part.pages;
+  }
+  all_parts([&setter](Part& part) {
+    part.outcome = setter.finish(part);
+    part.pages = part.outcome.pages;
+  });
+  if (job.progress) std::fprintf(stderr, "\r%78s\r", "");
+  for (Part& part : parts) {
+    if (!part.outcome.ok) return failed(part.outcome);
+  }
+  // Each part again where it starts on another page than it was given.
+  page = job.first_page;
+  std::vector<Command> again;
+  std::vector<Part*> renumbered;
+  for (Part& part : parts) {
+    if (part.first_page != page && !part.ids.empty()) {
+      part.first_page = page;
+      Document doc = setter.document(part.ids, page, job.book);
+      std::string stem = job.folder + "/" + part.name;
+      write_file(stem + ".tex", doc.text);
+      write_file(stem + ".mxp", read_file(stem + ".mxp1"));
+      again.push_back({{job.tools.etex, "-interaction=nonstopmode", part.name + ".tex"},
+                       job.folder, stem + ".out"});
+      renumbered.push_back(&part);
+    }
+    page += part.pages;
+  }
+  if (!again.empty()) {
+    if (job.progress) std::fprintf(stderr, "morvalen-pdf: page numbers set again in %zu of %zu parts\n",
+                                   again.size(), parts.size());
+    run_commands(again, job.jobs);
+    for (Part* part : renumbered) {
+      TexLog log = read_tex_log(read_file(job.folder + "/" + part->name + ".log"));
+      if (!log.errors.empty() || log.pages != part->pages) {
+        result.error = "TeX set a part differently the second time";
+        return result;
+      }
+    }
+  }
+  // The PDFs of all parts at once.
+  std::vector<Command> pdfs;
+  for (Part& part : parts) {
+    if (part.ids.empty()) continue;
+    pdfs.push_back({{job.tools.dvipdf, "-q", part.name + ".dvi"}, job.folder,
+                    job.folder + "/" + part.name + ".dvipdf"});
+    result.pdfs.push_back(job.folder + "/" + part.name + ".pdf");
+  }
+  for (int status : run_commands(pdfs, job.jobs)) {
+    if (status != 0) {
+      result.error = "the DVI-to-PDF converter failed";
+      return result;
+    }
+  }
+  for (const Part& part : parts) result.pages += part.pages;
+  if (job.book) {
+    for (const Part& part : parts) {
+      if (part.ids.empty()) continue;
+      std::istringstream in(read_file(job.folder + "/" + part.name + ".pg"));
+      int id = 0, at = 0;
+      while (in >> id >> at) {
+        if (id >= 0 && static_cast<size_t>(id) < tunes.size()) tunes[static_cast<size_t>(id)].page = at;
+      }
+    }
+  }
+  result.ok = true;
+  return result;
+}
