@@ -1,0 +1,226 @@
+// The PDF command as a user meets it: its usage, a collection with tunes
+// that stop TeX typeset without them, and a book of the bundled examples
+// whose index is read back from the PDF.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "tests/e2e/harness.h"
+#include "tests/e2e/page.h"
+
+namespace {
+
+RunResult run_pdf(const std::vector<std::string>& args, const Files& files) {
+  return run_program(MORVALEN_PDF_PATH, args, files);
+}
+
+// The text of each page of `pdf` (its bytes), laid out as printed.
+std::vector<std::string> pdf_pages(const std::string& pdf) {
+  std::string dir = make_temp_dir("pdftext");
+  write_file(dir + "/t.pdf", pdf);
+  run_in(dir, "pdftotext -layout t.pdf t.txt");
+  std::string text = read_file(dir + "/t.txt");
+  std::filesystem::remove_all(dir);
+  std::vector<std::string> pages;
+  std::stringstream in(text);
+  std::string page;
+  while (std::getline(in, page, '\f')) pages.push_back(page);
+  if (!pages.empty() && pages.back().find_first_not_of(" \n") == std::string::npos) {
+    pages.pop_back();
+  }
+  return pages;
+}
+
+// `text` with the typographic apostrophe that TeX prints read as '.
+std::string plain_quotes(std::string text) {
+  for (size_t at; (at = text.find("\xE2\x80\x99")) != std::string::npos;) {
+    text.replace(at, 3, "'");
+  }
+  return text;
+}
+
+TEST(PdfCommand, UsageHelpAndVersionNeedNothingElse) {
+  RunResult bare = run_pdf({}, {});
+  EXPECT_EQ(bare.status, 1);
+  EXPECT_EQ(bare.err.rfind("usage: morvalen-pdf", 0), 0u) << bare.err;
+  EXPECT_EQ(bare.out, "");
+
+  // Without the converter, TeX or anything else on the PATH.
+  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", "/nonexistent", 1);
+  RunResult help = run_pdf({"--help"}, {});
+  RunResult version = run_pdf({"--version"}, {});
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: morvalen-pdf", 0), 0u);
+  EXPECT_NE(help.out.find("--book"), std::string::npos);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("morvalen-pdf [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
+
+  RunResult wrong = run_pdf({"--bok", "a.abc"}, {});
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_EQ(wrong.err, "morvalen-pdf: unknown option --bok\n");
+}
+
+// Good tunes among tunes that stop TeX in different ways. Read strictly,
+// the texts of the fields go to TeX as written: a command of mathematics in
+// a part, a command TeX does not know in a title, and an annotation that
+// leaves a TeX command without its number. Read either way, a grace group
+// before two moves between staves closes a notes group twice.
+const char* const kBadTunes =
+    "X:1\nT:Good One\nM:4/4\nL:1/8\nK:D\nDEFG ABcd|efge dcBA|\n\n"
+    "X:2\nT:Math Part\nM:4/4\nL:1/8\nP:A\\sharp\nK:D\nDEFG ABcd|efge dcBA|\n\n"
+    "X:3\nT:Good Two\nM:3/4\nL:1/8\nK:G\nGABc d2|e2 d2 B2|\n\n"
+    "X:4\nT:Fiddler \\Hrrg Reel\nM:4/4\nL:1/8\nK:D\nDEFG ABcd|efge dcBA|\n\n"
+    "X:5\nT:Broken Annotation\nM:4/4\nL:1/8\nK:D\n\"^\\kern\"DEFG ABcd|efge dcBA|\n\n"
+    "X:6\nT:Good Three\nM:2/4\nL:1/8\nK:A\nAB cd|ef ga|\n";
+const char* const kMoves =
+    "X:7\nT:Two Moves\nM:4/4\nL:1/4\nK:C 2&0\nA2 & c{A} && e2|\n\n"
+    "X:8\nT:Good Four\nM:4/4\nL:1/4\nK:C\nCDEF|GABc|\n";
+
+TEST(PdfCommand, TunesThatStopTexAreLeftOutAndNamed) {
+  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
+  RunResult run = run_pdf({"--strict", "-o", "out.pdf", "bad.abc", "moves.abc"},
+                          {{"bad.abc", kBadTunes}, {"moves.abc", kMoves}});
+  EXPECT_EQ(run.status, 1);
+  ASSERT_TRUE(run.files.count("out.pdf")) << run.err;
+  std::string text;
+  for (const std::string& page : pdf_pages(run.files["out.pdf"])) text += page;
+  for (const char* good : {"1. Good One", "3. Good Two", "6. Good Three", "8. Good Four"}) {
+    EXPECT_NE(text.find(good), std::string::npos) << good;
+  }
+  for (const char* bad : {"Math Part", "Hrrg", "Broken Annotation", "Two Moves"}) {
+    EXPECT_EQ(text.find(bad), std::string::npos) << bad;
+  }
+  // Each left out by its file, number and title, with TeX's message.
+  for (const char* line : {"morvalen-pdf: left out bad.abc:2 Math Part: TeX stopped on it:\n"
+                           "  Missing $ inserted.\n",
+                           "morvalen-pdf: left out bad.abc:4 Fiddler \\Hrrg Reel: TeX stopped on it:\n"
+                           "  Undefined control sequence.\n",
+                           "morvalen-pdf: left out bad.abc:5 Broken Annotation: TeX stopped on it:\n"
+                           "  Missing number, treated as zero.\n",
+                           "morvalen-pdf: left out moves.abc:7 Two Moves: TeX stopped on it:\n"}) {
+    EXPECT_NE(run.err.find(line), std::string::npos) << line << "\nin:\n" << run.err;
+  }
+  EXPECT_EQ(run.err.find("/morvalen-pdf."), std::string::npos) << "a temporary path: " << run.err;
+  EXPECT_NE(run.out.find("PDF: "), std::string::npos);
+
+  // Read leniently (the default), the texts print as written; the tune
+  // with the moves is still left out.
+  RunResult lenient = run_pdf({"moves.abc", "bad.abc"}, {{"bad.abc", kBadTunes}, {"moves.abc", kMoves}});
+  EXPECT_EQ(lenient.status, 1);
+  std::string all;
+  for (const std::string& page : pdf_pages(lenient.files["moves.pdf"])) all += page;
+  EXPECT_NE(all.find("Math Part"), std::string::npos);
+  EXPECT_NE(all.find("4. Fiddler \\Hrrg Reel"), std::string::npos);
+  EXPECT_EQ(all.find("Two Moves"), std::string::npos);
+}
+
+// An entry of a book's index as pdftotext lays it out: a title, dot
+// leaders and a page number.
+struct Entry {
+  std::string title;
+  int page;
+};
+
+std::vector<Entry> index_entries(const std::string& page) {
+  std::vector<Entry> entries;
+  static const std::regex entry(R"((\S(?:.*?\S)?)\s*(?:\. ?){3,}\s*(\d+))");
+  std::stringstream in(page);
+  for (std::string line; std::getline(in, line);) {
+    for (std::sregex_iterator it(line.begin(), line.end(), entry), end; it != end; ++it) {
+      entries.push_back({plain_quotes((*it)[1]), std::stoi((*it)[2])});
+    }
+  }
+  return entries;
+}
+
+// The title as a tune's heading prints it: an article put after a comma
+// comes first again, and an area in parentheses is not part of it.
+std::string printed_title(std::string title) {
+  size_t paren = title.find(" (");
+  if (paren != std::string::npos) title.resize(paren);
+  size_t comma = title.rfind(", ");
+  if (comma != std::string::npos && title.find(' ', comma + 2) == std::string::npos) {
+    title = title.substr(comma + 2) + " " + title.substr(0, comma);
+  }
+  return title;
+}
+
+TEST(PdfCommand, BookOfTheExamplesIndexesEveryTitleWithItsPage) {
+  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
+  const char* names[] = {"airs.abc", "duets.abc", "hornpipes.abc", "jigs.abc",
+                         "pipes.abc", "reels.abc", "waltzes.abc"};
+  Files files;
+  std::vector<std::string> args{"--book", "--title", "Tunes of the Valley", "--compiler",
+                                "A. Fiddler", "--date", "June 2026", "-o", "book.pdf"};
+  for (const char* name : names) {
+    files[name] = read_source_file(EXAMPLES_DIR, name);
+    args.emplace_back(name);
+  }
+  RunResult run = run_pdf(args, files);
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> pages = pdf_pages(run.files["book.pdf"]);
+  ASSERT_GE(pages.size(), 4u);
+  // The title page, then the contents with one entry per file.
+  for (const char* text : {"Tunes of the Valley", "A. Fiddler", "June 2026"}) {
+    EXPECT_NE(pages[0].find(text), std::string::npos) << text;
+  }
+  EXPECT_NE(pages[1].find("Contents"), std::string::npos);
+  std::vector<Entry> contents = index_entries(pages[1]);
+  ASSERT_EQ(contents.size(), 7u) << pages[1];
+  EXPECT_EQ(contents[0].title, "airs");
+  EXPECT_EQ(contents[6].title, "waltzes");
+
+  // Each tune page's number, from its running head (the last word of its
+  // first line), and the index of titles on the pages after the tunes.
+  std::map<int, std::string> tune_pages;
+  std::vector<Entry> index;
+  for (size_t p = 2; p < pages.size(); ++p) {
+    std::stringstream in(pages[p]);
+    std::string head;
+    while (std::getline(in, head) && head.find_first_not_of(' ') == std::string::npos) {
+    }
+    if (head.find("Index of titles") != std::string::npos) {
+      for (const Entry& e : index_entries(pages[p])) index.push_back(e);
+      continue;
+    }
+    size_t last = head.find_last_of(' ');
+    tune_pages[std::stoi(head.substr(last + 1))] = plain_quotes(pages[p]);
+  }
+  EXPECT_EQ(tune_pages.begin()->first, 1);
+  // The contents name the page of each file's first tune.
+  EXPECT_NE(tune_pages[contents[0].page].find("Quiet Harbour"), std::string::npos);
+
+  // Every title of every tune, in the order tessaly gives them.
+  Files index_files = files;
+  index_files["index.fmt"] = read_source_file(EXAMPLES_DIR, "book.fmt");
+  std::vector<std::string> index_args{"-i", "-l"};
+  for (const char* name : names) index_args.emplace_back(name);
+  RunResult made = run_morvalen(index_args, index_files);
+  index_files["index"] = made.files["index"];
+  RunResult sorted = run_program(TESSALY_PATH, {"-p", "T"}, index_files);
+  std::vector<std::string> expected;
+  std::stringstream records(sorted.files["index"]);
+  for (std::string line; std::getline(records, line);) {
+    expected.push_back(line);
+    for (int skip = 1; skip < 5; ++skip) std::getline(records, line);
+  }
+  ASSERT_GE(expected.size(), 11u);
+  ASSERT_EQ(index.size(), expected.size());
+  for (size_t i = 0; i < index.size(); ++i) {
+    EXPECT_EQ(index[i].title, expected[i]);
+    // The page given is the one the title is printed on.
+    ASSERT_TRUE(tune_pages.count(index[i].page)) << index[i].title;
+    EXPECT_NE(tune_pages[index[i].page].find(printed_title(index[i].title)), std::string::npos)
+        << index[i].title << " is not on page " << index[i].page;
+  }
+}
+
+}  // namespace
