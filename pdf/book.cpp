@@ -68,6 +68,9 @@ std::vector<IndexRecord> read_index(std::string_view text) {
     record.joint = trim(lines[i + 2]);
     record.key = trim(lines[i + 3]);
     record.rhythm = trim(lines[i + 4]);
+    record.meter = trim(lines[i + 5]);
+    record.length = trim(lines[i + 6]);
+    record.opening = trim(lines[i + 7]);
     for (int k = 0; k < kRecordLines; ++k) record.text += lines[i + static_cast<size_t>(k)] + "\n";
     records.push_back(std::move(record));
   }
@@ -112,6 +115,19 @@ std::string front_tex(const FrontMatter& front,
   }
   tex += "\\end\n";
   return tex;
+}
+
+std::string incipits_abc(const std::vector<const IndexRecord*>& records) {
+  std::string abc;
+  int number = 0;
+  for (const IndexRecord* record : records) {
+    ++number;
+    abc += "X:" + std::to_string(number) + "\nT:" + record->title + "\n";
+    if (!record->meter.empty()) abc += "M:" + record->meter + "\n";
+    if (!record->length.empty()) abc += "L:" + record->length + "\n";
+    abc += "K:" + record->key + "\n" + record->opening + "\n\n";
+  }
+  return abc;
 }
 
 std::string back_begin_tex(int first_page) {

@@ -2,8 +2,9 @@
 // index of titles with page numbers and the indexes by key and by rhythm.
 //
 // The indexes are made by the converter's -i in the layout of the book's
-// format file (book.fmt: title, reference number, joint number, key and
-// rhythm, one line each) and sorted by tessaly; this unit reads their
+// format file (book.fmt: title, reference number, joint number, key,
+// rhythm, meter, note length and opening bars, one line each) and sorted
+// by tessaly; this unit reads their
 // records back, finds each record's tune and writes the TeX of the pages.
 #pragma once
 
@@ -36,11 +37,14 @@ struct IndexRecord {
   std::string joint;   // the joint number (".1"), or empty
   std::string key;
   std::string rhythm;
-  std::string text;    // the record's whole text, to match it after sorting
+  std::string meter;
+  std::string length;   // the default note length
+  std::string opening;  // the opening bars, as written in ABC
+  std::string text;     // the record's whole text, to match it after sorting
 };
 
 // The lines of each record of the book's index format.
-constexpr int kRecordLines = 5;
+constexpr int kRecordLines = 8;
 
 // The records of `text`, an index in the book's layout.
 std::vector<IndexRecord> read_index(std::string_view text);
@@ -71,6 +75,10 @@ std::string front_tex(const FrontMatter& front,
 // whose group differs from the one before starts a group under that
 // heading.
 std::string index_tex(const std::string& heading, const std::vector<IndexEntry>& entries);
+
+// The opening bars of tunes as a collection in ABC, one tune each with the
+// meter, note length and key of its record, numbered from 1 in order.
+std::string incipits_abc(const std::vector<const IndexRecord*>& records);
 
 // The TeX that begins the back matter's document, on page `first_page`;
 // its indexes follow, then back_end_tex().

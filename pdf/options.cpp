@@ -24,6 +24,7 @@ const char* const kPdfUsage =
     "  --heading text   the heading of the next file's section\n"
     "  --key-index      an index by key as well\n"
     "  --rhythm-index   an index by rhythm (R:) as well\n"
+    "  --incipits       the opening bars of every tune, in title order\n"
     "  -h, --help       show this help;  --version  show the version\n"
     "\n"
     "See morvalen-pdf(1).\n";
@@ -71,6 +72,8 @@ std::string read_options(const std::vector<std::string>& args, PdfOptions& optio
       options.key_index = true;
     } else if (arg == "--rhythm-index") {
       options.rhythm_index = true;
+    } else if (arg == "--incipits") {
+      options.incipits = true;
     } else if (arg == "-i") {
       return "option -i writes an index, not music: use morvalen -i";
     } else if (arg == "-x" || arg == "-y" || arg == "-k" || arg == "-l") {

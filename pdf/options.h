@@ -31,6 +31,7 @@ struct PdfOptions {
   std::string front_file;  // --front
   bool key_index = false;
   bool rhythm_index = false;
+  bool incipits = false;  // a page of every tune's opening bars
   std::vector<std::string> converter_options;  // passed on to the converter
   std::vector<Selection> selections;
 };

@@ -398,21 +398,18 @@ class PdfRun {
         text += records[i].text;
       }
     }
-    // Each record's page, by its text: a sorted record is matched to the
-    // first unused record of the same text.
+    // Each sorted record is matched to the first unused record of the same
+    // text, which knows its tune and so its page.
     std::map<std::string, std::vector<size_t>> by_text;
     for (size_t i = all.size(); i-- > 0;) by_text[all[i].text].push_back(i);
-    auto page_of = [&](const IndexRecord& record, std::map<std::string, std::vector<size_t>>& pool) {
-      auto it = pool.find(record.text);
-      if (it == pool.end() || it->second.empty()) return 0;
-      size_t i = it->second.back();
-      it->second.pop_back();
-      int id = ids[i];
-      if (id < 0) return 0;
-      const BookTune& tune = tunes_[static_cast<size_t>(id)];
+    auto page_of = [&](size_t i) {
+      if (ids[i] < 0) return 0;
+      const BookTune& tune = tunes_[static_cast<size_t>(ids[i])];
       return tune.left_out ? 0 : tune.page;
     };
+    int back_pages = 0;
     std::string back = back_begin_tex(last_page_ + 1);
+    std::vector<std::pair<size_t, int>> incipits;  // a tune's first record, its page
     struct Wanted {
       const char* heading;
       const char* priority;
@@ -439,18 +436,28 @@ class PdfRun {
       std::map<std::string, std::vector<size_t>> pool = by_text;
       std::vector<IndexEntry> entries;
       for (const IndexRecord& record : read_index(read_file(folder_ + "/" + name))) {
-        int page = page_of(record, pool);
+        auto it = pool.find(record.text);
+        if (it == pool.end() || it->second.empty()) continue;
+        size_t i = it->second.back();
+        it->second.pop_back();
+        int page = page_of(i);
         if (page <= 0) continue;
         std::string group = index.group == 1 ? record.key : index.group == 2 ? record.rhythm : "";
         if (index.group == 2 && group.empty()) group = "(no rhythm)";
         entries.push_back({record.title, page, group});
+        bool first_title = i == 0 || ids[i - 1] != ids[i];
+        if (index.group == 0 && first_title) incipits.emplace_back(i, page);
       }
       back += index_tex(index.heading, entries);
     }
     back += back_end_tex();
-    std::string problem = typeset_plain(folder_, "back", back, tools_, nullptr);
+    std::string problem = typeset_plain(folder_, "back", back, tools_, &back_pages);
     if (!problem.empty()) {
       say("TeX stopped on the book's index: " + without_folder(problem, folder_));
+      return false;
+    }
+    pieces_.push_back(folder_ + "/back.pdf");
+    if (options_.incipits && !make_incipits(all, incipits, last_page_ + back_pages + 1)) {
       return false;
     }
     // The title page and, for several sections, the contents.
@@ -473,7 +480,48 @@ class PdfRun {
       return false;
     }
     pieces_.insert(pieces_.begin(), folder_ + "/front.pdf");
-    pieces_.push_back(folder_ + "/back.pdf");
+    return true;
+  }
+
+  // The page of incipits: the opening bars of each tune (of its record
+  // `first`, with the tune's page), converted as tunes of their own and set
+  // small, one line each, from page `first_page` on.
+  bool make_incipits(const std::vector<IndexRecord>& records,
+                     const std::vector<std::pair<size_t, int>>& wanted, int first_page) {
+    std::vector<const IndexRecord*> openings;
+    for (const auto& [i, page] : wanted) openings.push_back(&records[i]);
+    write_file(folder_ + "/incipits.abc", incipits_abc(openings));
+    std::vector<std::string> argv = converter({"-x", "-k"});
+    argv.insert(argv.end(), {"-o", "incipits.tex", "incipits.abc"});
+    run_command({argv, folder_, folder_ + "/incipits.out"});
+    TexSource source = split_tex(read_file(folder_ + "/incipits.tex"));
+    std::vector<BookTune> tunes;
+    for (TexTune& tex : source.tunes) {
+      size_t number = static_cast<size_t>(std::atoi(tex.number.c_str()));
+      if (number < 1 || number > wanted.size()) continue;
+      BookTune tune;
+      tex.text = "\\abcincipit{" + tex_escape(openings[number - 1]->title) + "}{" +
+                 std::to_string(wanted[number - 1].second) + "}%\n" + tex.text;
+      tex.lines += 1;
+      tune.tex = std::move(tex);
+      tune.file = "incipits";
+      tunes.push_back(std::move(tune));
+    }
+    if (tunes.empty()) return true;
+    TypesetJob job;
+    job.folder = folder_;
+    job.prologue = source.prologue + "\\abcincipits{" + std::to_string(first_page) + "}\n";
+    job.epilogue = source.epilogue;
+    job.tools = tools_;
+    job.jobs = 1;  // one part: its pages are numbered in one run
+    job.first_page = first_page;
+    job.name = "incipits";
+    TypesetResult result = typeset(job, tunes);
+    if (!result.ok) {
+      say("TeX stopped on the page of incipits: " + without_folder(result.error, folder_));
+      return false;
+    }
+    pieces_.insert(pieces_.end(), result.pdfs.begin(), result.pdfs.end());
     return true;
   }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -271,31 +272,37 @@ std::vector<std::vector<int>> share_out(const std::vector<BookTune>& tunes, int 
   return shares;
 }
 
-// Counts in TeX's terminal output `text`: the tunes begun (their \message
-// lines of asterisks) and the pages shipped out ("[n").
+// Counts in TeX's terminal output `text`: the tunes begun (each \message
+// line of a tune has a run of at least ten asterisks before and after its
+// title) and the pages shipped out ("[n").
 void count_progress(const std::string& text, int* tunes, int* pages) {
-  for (size_t at = text.find("**********"); at != std::string::npos;
-       at = text.find("**********", at)) {
-    ++*tunes;
-    at = text.find('\n', at);
-    if (at == std::string::npos) break;
+  int runs = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] != '*') {
+      if (text[i] == '[' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9') {
+        ++*pages;
+      }
+      ++i;
+      continue;
+    }
+    size_t end = text.find_first_not_of('*', i);
+    if (end == std::string::npos) end = text.size();
+    if (end - i >= 10) ++runs;
+    i = end;
   }
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] == '[' && text[i + 1] >= '0' && text[i + 1] <= '9') ++*pages;
-  }
+  *tunes += runs / 2;
 }
 
-// The progress line on the standard error: the pass that the slowest part
-// is in, the tunes begun and the pages written by the parts' passes now
-// running.
-void show_progress(const TypesetJob& job, std::vector<Part>& parts, size_t total) {
-  int tunes = 0, pages = 0, pass = 2;
+// The progress line of a pass on the standard error, written over itself:
+// the tunes begun and the pages written by the parts so far.
+void show_progress(const TypesetJob& job, std::vector<Part>& parts, size_t total,
+                   const char* pass) {
+  int tunes = 0, pages = 0;
   for (Part& part : parts) {
     count_progress(read_file(job.folder + "/" + part.name + ".out"), &tunes, &pages);
-    pass = std::min(pass, part.pass.load());
   }
-  std::fprintf(stderr, "\rmorvalen-pdf: TeX pass %d of 2: %d of %zu tunes, %d pages  ",
-               std::max(pass, 1), tunes, total, pages);
+  std::fprintf(stderr, "\rmorvalen-pdf: TeX, %s: %d of %zu tunes, %d pages ", pass,
+               std::min<int>(tunes, static_cast<int>(total)), total, pages);
   std::fflush(stderr);
 }
 
@@ -356,7 +363,7 @@ TypesetResult typeset(const TypesetJob& job, std::vector<BookTune>& tunes) {
   std::vector<std::vector<int>> shares = share_out(tunes, count);
   std::vector<Part> parts(shares.size());
   for (size_t i = 0; i < shares.size(); ++i) {
-    parts[i].name = "part" + std::to_string(i + 1);
+    parts[i].name = job.name + std::to_string(i + 1);
     parts[i].ids = shares[i];
   }
 
@@ -366,7 +373,7 @@ TypesetResult typeset(const TypesetJob& job, std::vector<BookTune>& tunes) {
   // another number of pages than the first, the last pass of the parts
   // after it is run again with their page numbers put right.
   std::atomic<int> done{0};
-  auto all_parts = [&](auto step) {
+  auto all_parts = [&](const char* pass, auto step) {
     done = 0;
     std::vector<std::thread> threads;
     for (Part& part : parts) {
@@ -377,13 +384,17 @@ TypesetResult typeset(const TypesetJob& job, std::vector<BookTune>& tunes) {
     }
     if (job.progress) {
       while (done < static_cast<int>(parts.size())) {
-        show_progress(job, parts, tunes.size());
+        show_progress(job, parts, tunes.size(), pass);
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
       }
     }
     for (std::thread& thread : threads) thread.join();
+    if (job.progress) {
+      show_progress(job, parts, tunes.size(), pass);
+      std::fputc('\n', stderr);
+    }
   };
-  all_parts([&setter](Part& part) {
+  all_parts("first pass", [&setter](Part& part) {
     part.outcome = setter.settle(part, false);
     part.pages = part.outcome.pages;
   });
@@ -393,53 +404,54 @@ TypesetResult typeset(const TypesetJob& job, std::vector<BookTune>& tunes) {
     part.first_page = page;
     page += part.pages;
   }
-  all_parts([&setter](Part& part) {
+  all_parts("last pass", [&setter](Part& part) {
     part.outcome = setter.finish(part);
     part.pages = part.outcome.pages;
   });
-  if (job.progress) std::fprintf(stderr, "\r%78s\r", "");
   for (Part& part : parts) {
     if (!part.outcome.ok) return failed(part.outcome);
   }
-  // Each part again where it starts on another page than it was given.
+  // In a book, each part's last pass again where it starts on another page
+  // than it was given, while the PDFs of the parts that are right are made;
+  // then the PDFs of the parts set again. Without a book no page shows
+  // its number.
   page = job.first_page;
-  std::vector<Command> again;
+  std::vector<Command> first_batch, second_batch;
   std::vector<Part*> renumbered;
+  auto pdf_of = [&job](const Part& part) {
+    return Command{{job.tools.dvipdf, "-q", part.name + ".dvi"}, job.folder,
+                   job.folder + "/" + part.name + ".dvipdf"};
+  };
   for (Part& part : parts) {
-    if (part.first_page != page && !part.ids.empty()) {
+    if (part.ids.empty()) continue;
+    result.pdfs.push_back(job.folder + "/" + part.name + ".pdf");
+    if (part.first_page == page || !job.book) {
+      first_batch.push_back(pdf_of(part));
+    } else {
       part.first_page = page;
       Document doc = setter.document(part.ids, page, job.book);
       std::string stem = job.folder + "/" + part.name;
       write_file(stem + ".tex", doc.text);
       write_file(stem + ".mxp", read_file(stem + ".mxp1"));
-      again.push_back({{job.tools.etex, "-interaction=nonstopmode", part.name + ".tex"},
-                       job.folder, stem + ".out"});
+      first_batch.push_back({{job.tools.etex, "-interaction=nonstopmode", part.name + ".tex"},
+                             job.folder, stem + ".out"});
+      second_batch.push_back(pdf_of(part));
       renumbered.push_back(&part);
     }
     page += part.pages;
   }
-  if (!again.empty()) {
-    if (job.progress) std::fprintf(stderr, "morvalen-pdf: page numbers set again in %zu of %zu parts\n",
-                                   again.size(), parts.size());
-    run_commands(again, job.jobs);
-    for (Part* part : renumbered) {
-      TexLog log = read_tex_log(read_file(job.folder + "/" + part->name + ".log"));
-      if (!log.errors.empty() || log.pages != part->pages) {
-        result.error = "TeX set a part differently the second time";
-        return result;
-      }
+  run_commands(first_batch, job.jobs);
+  for (Part* part : renumbered) {
+    TexLog log = read_tex_log(read_file(job.folder + "/" + part->name + ".log"));
+    if (!log.errors.empty() || log.pages != part->pages) {
+      result.error = "TeX set a part differently the second time";
+      return result;
     }
   }
-  // The PDFs of all parts at once.
-  std::vector<Command> pdfs;
-  for (Part& part : parts) {
-    if (part.ids.empty()) continue;
-    pdfs.push_back({{job.tools.dvipdf, "-q", part.name + ".dvi"}, job.folder,
-                    job.folder + "/" + part.name + ".dvipdf"});
-    result.pdfs.push_back(job.folder + "/" + part.name + ".pdf");
-  }
-  for (int status : run_commands(pdfs, job.jobs)) {
-    if (status != 0) {
+  run_commands(second_batch, job.jobs);
+  for (const std::string& pdf : result.pdfs) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(pdf, error)) {
       result.error = "the DVI-to-PDF converter failed";
       return result;
     }

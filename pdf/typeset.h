@@ -46,6 +46,7 @@ struct TypesetJob {
   std::vector<std::string> headings;  // book: each section's running head
   int first_page = 1;    // the page number of the first tune page
   bool progress = false;  // show a progress line on the standard error
+  std::string name = "part";  // the stem of the parts' files
 };
 
 // The outcome of typesetting.

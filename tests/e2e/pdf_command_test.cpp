@@ -158,8 +158,9 @@ TEST(PdfCommand, BookOfTheExamplesIndexesEveryTitleWithItsPage) {
   const char* names[] = {"airs.abc", "duets.abc", "hornpipes.abc", "jigs.abc",
                          "pipes.abc", "reels.abc", "waltzes.abc"};
   Files files;
-  std::vector<std::string> args{"--book", "--title", "Tunes of the Valley", "--compiler",
-                                "A. Fiddler", "--date", "June 2026", "-o", "book.pdf"};
+  std::vector<std::string> args{"--book", "--incipits", "--title", "Tunes of the Valley",
+                                "--compiler", "A. Fiddler", "--date", "June 2026",
+                                "-o", "book.pdf"};
   for (const char* name : names) {
     files[name] = read_source_file(EXAMPLES_DIR, name);
     args.emplace_back(name);
@@ -181,7 +182,7 @@ TEST(PdfCommand, BookOfTheExamplesIndexesEveryTitleWithItsPage) {
   // Each tune page's number, from its running head (the last word of its
   // first line), and the index of titles on the pages after the tunes.
   std::map<int, std::string> tune_pages;
-  std::vector<Entry> index;
+  std::vector<Entry> index, incipits;
   for (size_t p = 2; p < pages.size(); ++p) {
     std::stringstream in(pages[p]);
     std::string head;
@@ -189,6 +190,10 @@ TEST(PdfCommand, BookOfTheExamplesIndexesEveryTitleWithItsPage) {
     }
     if (head.find("Index of titles") != std::string::npos) {
       for (const Entry& e : index_entries(pages[p])) index.push_back(e);
+      continue;
+    }
+    if (head.find("Incipits") != std::string::npos) {
+      for (const Entry& e : index_entries(pages[p])) incipits.push_back(e);
       continue;
     }
     size_t last = head.find_last_of(' ');
@@ -210,7 +215,7 @@ TEST(PdfCommand, BookOfTheExamplesIndexesEveryTitleWithItsPage) {
   std::stringstream records(sorted.files["index"]);
   for (std::string line; std::getline(records, line);) {
     expected.push_back(line);
-    for (int skip = 1; skip < 5; ++skip) std::getline(records, line);
+    for (int skip = 1; skip < 8; ++skip) std::getline(records, line);
   }
   ASSERT_GE(expected.size(), 11u);
   ASSERT_EQ(index.size(), expected.size());
@@ -220,6 +225,22 @@ TEST(PdfCommand, BookOfTheExamplesIndexesEveryTitleWithItsPage) {
     ASSERT_TRUE(tune_pages.count(index[i].page)) << index[i].title;
     EXPECT_NE(tune_pages[index[i].page].find(printed_title(index[i].title)), std::string::npos)
         << index[i].title << " is not on page " << index[i].page;
+  }
+
+  // The incipits: one for every tune (every X: line), in the order of the
+  // index, each with its tune's page.
+  size_t tunes = 0;
+  for (const auto& [name, text] : files) {
+    for (size_t at = text.find("X:"); at != std::string::npos; at = text.find("X:", at + 1)) {
+      tunes += at == 0 || text[at - 1] == '\n';
+    }
+  }
+  EXPECT_EQ(incipits.size(), tunes);
+  size_t at = 0;
+  for (const Entry& incipit : incipits) {
+    while (at < index.size() && index[at].title != incipit.title) ++at;
+    ASSERT_LT(at, index.size()) << incipit.title << " out of the index's order";
+    EXPECT_EQ(incipit.page, index[at].page) << incipit.title;
   }
 }
 

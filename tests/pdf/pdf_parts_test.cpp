@@ -156,20 +156,28 @@ TEST(FrontMatter, KeywordsHeadingsAndMistakes) {
 
 TEST(BookIndex, RecordsMatchTheirTunesByNumberAndJointNumber) {
   // Tune 5 has two titles (joint number .1), tune 6 is missing from the
-  // TeX output, tune 7 follows; the book's layout has five lines a record.
+  // TeX output, tune 7 follows; the book's layout has eight lines a record:
+  // title, number, joint number, key, rhythm, meter, length, opening bars.
   const char* index =
-      "Kesh Market, The\n5\n.1\nG\njig\n"
-      "Market at Kesh\n5\n.1\nG\njig\n"
-      "Left Out\n6\n\nD\nreel\n"
-      "Last One\n7\n\nA\n\n";
+      "Kesh Market, The\n5\n.1\nG\njig\n6/8\n1/8\nGFG BAG|\n"
+      "Market at Kesh\n5\n.1\nG\njig\n6/8\n1/8\nGFG BAG|\n"
+      "Left Out\n6\n\nD\nreel\nC|\n1/8\nDEFG|\n"
+      "Last One\n7\n\nA\n\n3/4\n1/4\nA2 B|\n";
   std::vector<IndexRecord> records = read_index(index);
   ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(records[0].title, "Kesh Market, The");
   EXPECT_EQ(records[0].joint, ".1");
   EXPECT_EQ(records[3].rhythm, "");
-  EXPECT_EQ(records[3].text, "Last One\n7\n\nA\n\n");
+  EXPECT_EQ(records[3].meter, "3/4");
+  EXPECT_EQ(records[3].opening, "A2 B|");
+  EXPECT_EQ(records[3].text, "Last One\n7\n\nA\n\n3/4\n1/4\nA2 B|\n");
   std::vector<int> ids = match_records(records, {"5", "7"}, {20, 21});
   EXPECT_EQ(ids, (std::vector<int>{20, 20, -1, 21}));
+
+  // The opening bars as tunes of their own, for the page of incipits.
+  EXPECT_EQ(incipits_abc({&records[3], &records[0]}),
+            "X:1\nT:Last One\nM:3/4\nL:1/4\nK:A\nA2 B|\n\n"
+            "X:2\nT:Kesh Market, The\nM:6/8\nL:1/8\nK:G\nGFG BAG|\n\n");
 }
 
 TEST(BookTex, SpecialCharactersPrintAsThemselves) {
