@@ -53,7 +53,12 @@ class WorkFolder {
   }
   ~WorkFolder() {
     std::error_code error;
-    if (!path_.empty()) fs::remove_all(path_, error);
+    const char* keep = std::getenv("MORVALEN_PDF_KEEP");
+    if (keep != nullptr && *keep != '\0') {
+      std::fprintf(stderr, "morvalen-pdf: the work folder is kept: %s\n", path_.c_str());
+    } else if (!path_.empty()) {
+      fs::remove_all(path_, error);
+    }
   }
   WorkFolder(const WorkFolder&) = delete;
   WorkFolder& operator=(const WorkFolder&) = delete;
@@ -110,31 +115,38 @@ std::string find_book_format(const std::string& header) {
   return "";
 }
 
-// Whether every file is valid UTF-8 and one of them has a letter outside
-// ASCII: the index then counts characters and folds accents.
+// Whether `text` is valid UTF-8 (shortest forms, no surrogates).
+bool valid_utf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    int more = c < 0x80 ? 0 : c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2
+                         : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
+    if (more < 0 || i + static_cast<size_t>(more) >= text.size()) return false;
+    for (int k = 1; k <= more; ++k) {
+      unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      // The second byte's range where the first allows less.
+      if (k == 1 && ((c == 0xE0 && next < 0xA0) || (c == 0xED && next > 0x9F) ||
+                     (c == 0xF0 && next < 0x90) || (c == 0xF4 && next > 0x8F))) {
+        return false;
+      }
+    }
+    i += static_cast<size_t>(more) + 1;
+  }
+  return true;
+}
+
+// Whether the tune files are UTF-8: every one valid, and one with a letter
+// outside ASCII. The book's index then counts characters and folds accents.
 bool files_in_utf8(const std::vector<Selection>& selections) {
   bool beyond_ascii = false;
   for (const Selection& selection : selections) {
     if (selection.file == "-") return false;
-    std::string text = read_file(absolute(selection.file));
-    for (size_t i = 0; i < text.size();) {
-      unsigned char c = static_cast<unsigned char>(text[i]);
-      if (c < 0x80) {
-        ++i;
-        continue;
-      }
-      beyond_ascii = true;
-      int more = c >= 0xF0 && c < 0xF5 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
-      if (more < 0 || c >= 0xF5 || i + static_cast<size_t>(more) >= text.size() + 0) {
-        if (more < 0) return false;
-      }
-      for (int k = 1; k <= more; ++k) {
-        if (i + static_cast<size_t>(k) >= text.size()) return false;
-        unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-        if ((next & 0xC0) != 0x80) return false;
-      }
-      i += static_cast<size_t>(more) + 1;
-    }
+    std::string path = absolute(selection.file);
+    if (!is_file(path)) path += ".abc";
+    std::string text = read_file(path);
+    if (!valid_utf8(text)) return false;
+    for (char c : text) beyond_ascii = beyond_ascii || static_cast<unsigned char>(c) >= 0x80;
   }
   return beyond_ascii;
 }
@@ -520,6 +532,14 @@ class PdfRun {
     if (!result.ok) {
       say("TeX stopped on the page of incipits: " + without_folder(result.error, folder_));
       return false;
+    }
+    // An incipit that cannot be set is left out of its page; the tune is
+    // in the book all the same.
+    int left_out = 0;
+    for (const BookTune& tune : tunes) left_out += tune.left_out;
+    if (left_out > 0) {
+      say(std::to_string(left_out) + " of " + std::to_string(tunes.size()) +
+          " incipits left out: TeX could not set their opening bars");
     }
     pieces_.insert(pieces_.end(), result.pdfs.begin(), result.pdfs.end());
     return true;

@@ -27,7 +27,7 @@ const char* const kConverted =
     "}%\n"
     "\n"
     "\\message{********** Second ****}%\n"
-    "\\def\\Xtrue{Y}\\def\\Xstring{11}\n"
+    "\\def\\Xtrue{Y}\\def\\Xstring{ 11}\n"
     "\\def\\Ttrue{Y}\\def\\Tstring{Second}\n"
     "\\tune{\\header%\n"
     "}%\n"
@@ -47,6 +47,7 @@ TEST(SplitTex, TunesWithTheirNumbersTitlesAndLines) {
   EXPECT_EQ(source.tunes[0].number, "10");
   EXPECT_EQ(source.tunes[0].title, "Lark at {\\it Dawn}");
   EXPECT_EQ(source.tunes[0].lines, 7);
+  // "X: 11" gives the number as the index gives it, without the blank.
   EXPECT_EQ(source.tunes[1].number, "11");
   EXPECT_EQ(source.tunes[1].lines, 6);
   // Nothing is lost: the parts put together are the text.
