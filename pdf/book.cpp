@@ -1,6 +1,9 @@
 // The parts of a book around its tunes (see book.h).
 #include "pdf/book.h"
 
+#include <cctype>
+#include <set>
+
 #include "pdf/typeset.h"
 
 namespace {
@@ -77,27 +80,103 @@ std::vector<IndexRecord> read_index(std::string_view text) {
   return records;
 }
 
+namespace {
+
+// The words of a title: runs of letters and digits (bytes past ASCII count
+// as letters), in lower case, leaving out TeX's control words and the
+// symbol after a backslash.
+std::set<std::string> title_words(const std::string& title) {
+  std::set<std::string> words;
+  std::string word;
+  auto is_letter = [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0x80;
+  };
+  for (size_t i = 0; i <= title.size(); ++i) {
+    unsigned char c = i < title.size() ? static_cast<unsigned char>(title[i]) : ' ';
+    if (c == '\\' && i + 1 < title.size()) {
+      if (!word.empty()) words.insert(word);
+      word.clear();
+      ++i;
+      while (i + 1 < title.size() && std::isalpha(static_cast<unsigned char>(title[i + 1]))) ++i;
+      continue;
+    }
+    if (is_letter(c)) {
+      word += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    } else {
+      if (!word.empty()) words.insert(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+// A tune of the index: its first record, its number and its first title.
+struct IndexTune {
+  size_t first, end;  // its records
+  std::string number, title;
+};
+
+}  // namespace
+
+bool title_fits(const std::string& tex_title, const std::string& index_title) {
+  std::set<std::string> in_index = title_words(index_title);
+  for (const std::string& word : title_words(tex_title)) {
+    if (!in_index.count(word)) return false;
+  }
+  return true;
+}
+
 std::vector<int> match_records(const std::vector<IndexRecord>& records,
-                               const std::vector<std::string>& numbers,
-                               const std::vector<int>& ids) {
-  std::vector<int> out(records.size(), -1);
-  size_t next = 0;   // the next typeset tune to match
-  int current = -1;  // the tune of the record before, or -1
+                               const std::vector<TypesetTune>& tunes) {
+  std::vector<IndexTune> index;
   for (size_t i = 0; i < records.size(); ++i) {
     const IndexRecord& record = records[i];
     // A further title of the tune before: same number, same joint number.
     bool same_tune = i > 0 && !record.joint.empty() && record.joint == records[i - 1].joint &&
                      record.number == records[i - 1].number;
     if (same_tune) {
-      out[i] = current;
+      index.back().end = i + 1;
+    } else {
+      index.push_back({i, i + 1, record.number, record.title});
+    }
+  }
+  auto same = [&](size_t a, size_t b) {
+    return index[a].number == tunes[b].number && title_fits(tunes[b].title, index[a].title);
+  };
+  auto same_number = [&](size_t a, size_t b) { return index[a].number == tunes[b].number; };
+  std::vector<int> out(records.size(), -1);
+  auto pair = [&](size_t a, size_t b) {
+    for (size_t r = index[a].first; r < index[a].end; ++r) out[r] = tunes[b].id;
+  };
+  // How far ahead a tune missing from one side is looked for.
+  constexpr size_t kWindow = 30;
+  size_t a = 0, b = 0;
+  while (a < index.size() && b < tunes.size()) {
+    if (same(a, b)) {
+      pair(a++, b++);
       continue;
     }
-    current = -1;
-    if (next < numbers.size() && numbers[next] == record.number) {
-      current = ids[next];
-      ++next;
+    // The nearest place where the two agree again: tunes of the index
+    // that TeX lacks, or typeset tunes that the index lacks, in between.
+    auto realign = [&](auto agree) {
+      for (size_t k = 1; k <= kWindow; ++k) {
+        if (a + k < index.size() && agree(a + k, b)) {
+          a += k;
+          return true;
+        }
+        if (b + k < tunes.size() && agree(a, b + k)) {
+          b += k;
+          return true;
+        }
+      }
+      return false;
+    };
+    if (realign(same)) continue;
+    if (same_number(a, b)) {
+      pair(a++, b++);  // titles written too differently to compare
+      continue;
     }
-    out[i] = current;
+    if (!realign(same_number)) ++a;
   }
   return out;
 }

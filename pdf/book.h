@@ -49,15 +49,27 @@ constexpr int kRecordLines = 8;
 // The records of `text`, an index in the book's layout.
 std::vector<IndexRecord> read_index(std::string_view text);
 
+// A typeset tune as the index's records are matched to it.
+struct TypesetTune {
+  std::string number;  // its reference number
+  std::string title;   // its first title as the TeX output has it
+  int id = -1;         // its id in the book
+};
+
 // Matches the records of one section's index (in the converter's order) to
-// that section's tunes. `numbers` are the reference numbers of the
-// section's typeset tunes in order, with their ids in `ids`. A tune with
-// several titles has consecutive records with the same number and joint
-// number. Returns each record's tune id, -1 for a record whose tune is not
-// among them (one the TeX output lacks).
+// that section's typeset tunes (in order). A tune with several titles has
+// consecutive records with the same number and joint number. Either list
+// may hold tunes the other lacks (the index keeps a tune that TeX could not
+// take; a tune without music is in the index only): the two are aligned by
+// number, and where numbers repeat, by the words of the titles. Returns
+// each record's tune id, -1 for a record whose tune is not typeset.
 std::vector<int> match_records(const std::vector<IndexRecord>& records,
-                               const std::vector<std::string>& numbers,
-                               const std::vector<int>& ids);
+                               const std::vector<TypesetTune>& tunes);
+
+// Whether the words of `tex_title` (a title in the TeX output, with its
+// markup) are all among the words of `index_title` (the index's text of a
+// title, which may put an article last and add an area).
+bool title_fits(const std::string& tex_title, const std::string& index_title);
 
 // An entry of a book's index page: a title and its page.
 struct IndexEntry {

@@ -395,15 +395,13 @@ class PdfRun {
       run_command({argv, folder_, folder_ + "/" + name + ".out"});
       std::string records_text = read_file(folder_ + "/" + name);
       std::vector<IndexRecord> records = read_index(records_text);
-      std::vector<std::string> numbers;
-      std::vector<int> typeset;
+      std::vector<TypesetTune> typeset;
       for (size_t id = 0; id < tunes_.size(); ++id) {
         const BookTune& tune = tunes_[id];
         if (tune.section != static_cast<int>(r)) continue;
-        numbers.push_back(tune.tex.number);
-        typeset.push_back(static_cast<int>(id));
+        typeset.push_back({tune.tex.number, tune.tex.title, static_cast<int>(id)});
       }
-      std::vector<int> matched = match_records(records, numbers, typeset);
+      std::vector<int> matched = match_records(records, typeset);
       for (size_t i = 0; i < records.size(); ++i) {
         all.push_back(records[i]);
         ids.push_back(matched[i]);

@@ -73,6 +73,27 @@ TexSource split_tex(std::string_view text) {
     at = next;
   }
   if (source.tunes.empty()) source.prologue += before;
+  // A tune that prints nothing (one without music) leaves only its
+  // messages: they go with the tune before, or the one after at the start.
+  std::vector<TexTune> printed;
+  std::string carried;
+  for (TexTune& tune : source.tunes) {
+    if (tune.text.find("\\tune{") == std::string::npos) {
+      (printed.empty() ? carried : printed.back().text) += tune.text;
+      continue;
+    }
+    tune.text.insert(0, carried);
+    carried.clear();
+    printed.push_back(std::move(tune));
+  }
+  if (!carried.empty()) {
+    if (printed.empty()) {
+      source.prologue += carried;
+    } else {
+      printed.back().text += carried;
+    }
+  }
+  source.tunes = std::move(printed);
   for (TexTune& tune : source.tunes) {
     // The number as written after X:, blanks and all; without them, as
     // the index gives it.

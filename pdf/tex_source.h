@@ -30,8 +30,9 @@ struct TexSource {
 // Takes `text`, a whole output of the converter for MusiXTeX, apart. The
 // prologue ends with the line that starts the music (\startmuflex); text
 // after it and before the first tune (lines of the user's TeX) goes with
-// the first tune, and text after a tune's end with that tune. A text
-// without any tune has all but its epilogue in the prologue.
+// the first tune, and text after a tune's end with that tune. The messages
+// of a tune that prints nothing (one without music) go with the tune
+// before. A text without any tune has all but its epilogue in the prologue.
 TexSource split_tex(std::string_view text);
 
 // The number of lines of `text` (a last line without its newline counts).

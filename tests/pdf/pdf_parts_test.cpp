@@ -26,6 +26,8 @@ const char* const kConverted =
     "\\tune{\\header%\n"
     "}%\n"
     "\n"
+    "\\message{********** Without Music ****}%\n"
+    "\\message{A. Fiddler}%\n"
     "\\message{********** Second ****}%\n"
     "\\def\\Xtrue{Y}\\def\\Xstring{ 11}\n"
     "\\def\\Ttrue{Y}\\def\\Tstring{Second}\n"
@@ -42,11 +44,12 @@ TEST(SplitTex, TunesWithTheirNumbersTitlesAndLines) {
   EXPECT_EQ(source.epilogue, "\\endmuflex%\n\\end%\n");
   ASSERT_EQ(source.tunes.size(), 2u);
   // A line of the user's TeX before the first tune goes with it; text
-  // after a tune's end stays with that tune.
+  // after a tune's end stays with that tune, and so do the messages of a
+  // tune without music, which prints nothing.
   EXPECT_EQ(source.tunes[0].text.substr(0, 7), "\\vfill\n");
   EXPECT_EQ(source.tunes[0].number, "10");
   EXPECT_EQ(source.tunes[0].title, "Lark at {\\it Dawn}");
-  EXPECT_EQ(source.tunes[0].lines, 7);
+  EXPECT_EQ(source.tunes[0].lines, 9);
   // "X: 11" gives the number as the index gives it, without the blank.
   EXPECT_EQ(source.tunes[1].number, "11");
   EXPECT_EQ(source.tunes[1].lines, 6);
@@ -172,13 +175,53 @@ TEST(BookIndex, RecordsMatchTheirTunesByNumberAndJointNumber) {
   EXPECT_EQ(records[3].meter, "3/4");
   EXPECT_EQ(records[3].opening, "A2 B|");
   EXPECT_EQ(records[3].text, "Last One\n7\n\nA\n\n3/4\n1/4\nA2 B|\n");
-  std::vector<int> ids = match_records(records, {"5", "7"}, {20, 21});
+  std::vector<int> ids = match_records(records, {{"5", "The Kesh Market", 20}, {"7", "Last One", 21}});
   EXPECT_EQ(ids, (std::vector<int>{20, 20, -1, 21}));
 
   // The opening bars as tunes of their own, for the page of incipits.
   EXPECT_EQ(incipits_abc({&records[3], &records[0]}),
             "X:1\nT:Last One\nM:3/4\nL:1/4\nK:A\nA2 B|\n\n"
             "X:2\nT:Kesh Market, The\nM:6/8\nL:1/8\nK:G\nGFG BAG|\n\n");
+}
+
+// The index and the TeX output may each hold tunes the other lacks; where
+// numbers repeat (every tune numbered 1), the titles tell the tunes apart.
+TEST(BookIndex, AlignmentOfTheIndexWithTheTypesetTunes) {
+  auto record = [](const char* title, const char* number) {
+    IndexRecord r;
+    r.title = title;
+    r.number = number;
+    return r;
+  };
+  struct Case {
+    const char* what;
+    std::vector<IndexRecord> records;
+    std::vector<TypesetTune> tunes;
+    std::vector<int> ids;
+  } cases[] = {
+      {"a typeset tune the index lacks",
+       {record("One", "1"), record("Three", "3")},
+       {{"1", "One", 0}, {"2", "Two", 1}, {"3", "Three", 2}},
+       {0, 2}},
+      {"tunes numbered alike, one of them not typeset",
+       {record("Aa", "1"), record("Bb", "1"), record("Cc", "1"), record("Dd", "1")},
+       {{"1", "Aa", 0}, {"1", "Cc", 1}, {"1", "Dd", 2}},
+       {0, -1, 1, 2}},
+      {"an article put last and an area added in the index",
+       {record("Rose, The (Donegal)", "4")},
+       {{"4", "The {\\it Rose}", 7}},
+       {7}},
+      {"titles too different to compare, the numbers agree",
+       {record("Caf\xC3\xA9 Polska", "8")},
+       {{"8", "Caf\\'e Polska", 3}},
+       {3}},
+      {"nothing typeset", {record("One", "1")}, {}, {-1}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(match_records(c.records, c.tunes), c.ids) << c.what;
+  }
+  EXPECT_TRUE(title_fits("The Kesh Market", "Kesh Market, The"));
+  EXPECT_FALSE(title_fits("Kesh Market", "Lark at Dawn"));
 }
 
 TEST(BookTex, SpecialCharactersPrintAsThemselves) {
