@@ -30,23 +30,22 @@ bool next_line(std::string_view text, size_t& pos, std::string_view& line) {
 }  // namespace
 
 void put_field(std::string_view string, char marker, size_t n, std::string& index,
-               size_t& i) {
+               size_t& i, TextMode mode) {
   index.resize(i, ' ');
   size_t l = string.size();
+  // The bytes of the text's first n characters, and how many those are.
+  size_t count;
+  const size_t cut = text_prefix(string, n, mode, count);
   switch (marker) {
     case '<':
-      index.append(string, 0, std::min(l, n));
-      if (l < n) index.append(n - l, ' ');
-      i += n;
+      index.append(string, 0, cut);
+      if (count < n) index.append(n - count, ' ');
+      i += cut + (n - count);
       break;
     case '>':
-      if (l < n) {
-        index.append(n - l, ' ');
-        index.append(string);
-      } else {
-        index.append(string, 0, n);
-      }
-      i += n;
+      if (count < n) index.append(n - count, ' ');
+      index.append(string, 0, cut);
+      i += cut + (n - count);
       break;
     case ':':
       index.append(string);
@@ -57,22 +56,24 @@ void put_field(std::string_view string, char marker, size_t n, std::string& inde
   }
 }
 
-std::string_view get_field(char marker, size_t n, std::string_view index, size_t& i) {
+std::string_view get_field(char marker, size_t n, std::string_view index, size_t& i,
+                           TextMode mode) {
   size_t end = index.size();
   if (end > 0 && index[end - 1] == '\n') --end;
   size_t from = std::min(i, end);
-  size_t take = std::min(n, end - from);
+  size_t count;
+  size_t take = text_prefix(index.substr(from, end - from), n, mode, count);
   switch (marker) {
     case '<':
+      i += take + (n - count);
       while (take > 0 && index[from + take - 1] == ' ') --take;
-      i += n;
       return index.substr(from, take);
     case '>':
+      i += take + (n - count);
       while (take > 0 && index[from] == ' ') {
         ++from;
         --take;
       }
-      i += n;
       return index.substr(from, take);
     case ':':
       // Written whole, so read to the end of the line whatever the width.
@@ -116,9 +117,9 @@ bool RecordReader::get(std::string_view text, size_t& pos, RecordView& entry) co
     switch (step.kind) {
       case LayoutStep::Kind::FIELD:
         if (step.letter == '|') {
-          entry.bars = get_field(step.marker, step.width, line, i);
+          entry.bars = get_field(step.marker, step.width, line, i, mode_);
         } else {
-          entry.field(step.letter) = get_field(step.marker, step.width, line, i);
+          entry.field(step.letter) = get_field(step.marker, step.width, line, i, mode_);
         }
         break;
       case LayoutStep::Kind::LITERAL:

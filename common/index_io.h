@@ -13,7 +13,10 @@
 //        the newline, so that a text longer than n reads back unchanged.
 // Literal characters (a backslash-escaped character counts as one) are
 // written as they stand and skipped, one column each, when reading. An
-// escaped newline ends a line in both directions.
+// escaped newline ends a line in both directions. A width counts bytes, or
+// under TextMode::kUtf8 characters (common/text_width.h): a field is then
+// cut between characters and filled with a blank for each character it
+// lacks.
 //
 // The format is read once, into a list of steps, when a writer or reader is
 // made. Lines are built and read whole, whatever their length; the writer
@@ -29,11 +32,14 @@
 
 #include "common/index_format.h"
 #include "common/record.h"
+#include "common/text_width.h"
 
 // Writes records in the layout of a format.
 class RecordWriter {
  public:
-  explicit RecordWriter(const std::string& format) : layout_(layout_of(format)) {}
+  // Widths count as `mode` says.
+  explicit RecordWriter(const std::string& format, TextMode mode = TextMode::kBytes)
+      : layout_(layout_of(format)), mode_(mode) {}
 
   // Appends the lines of `entry` to `out`; text after the format's last
   // newline is not written.
@@ -48,6 +54,7 @@ class RecordWriter {
 
  private:
   std::vector<LayoutStep> layout_;  // the format, step by step
+  TextMode mode_;                   // what a width counts
   std::string line_;                // the line being built
 };
 
@@ -75,7 +82,9 @@ struct RecordView {
 // Reads records in the layout of a format.
 class RecordReader {
  public:
-  explicit RecordReader(const std::string& format) : layout_(layout_of(format)) {}
+  // Widths count as `mode` says.
+  explicit RecordReader(const std::string& format, TextMode mode = TextMode::kBytes)
+      : layout_(layout_of(format)), mode_(mode) {}
 
   // Reads the record that starts at `pos` of `text` into the texts of
   // `entry` named by the format, and moves `pos` past it. Returns true when
@@ -88,19 +97,21 @@ class RecordReader {
 
  private:
   std::vector<LayoutStep> layout_;  // the format, step by step
+  TextMode mode_;                   // what a width counts
 };
 
-// Writes `string` as a field with `marker` and `width` into the line `index`
-// at column `i`, filling the columns before it with blanks; `i` moves past
-// the text.
+// Writes `string` as a field with `marker` and `width` (counted as `mode`
+// says) into the line `index` at byte `i`, filling the bytes before it with
+// blanks; `i` moves past the text.
 void put_field(std::string_view string, char marker, size_t width, std::string& index,
-               size_t& i);
+               size_t& i, TextMode mode = TextMode::kBytes);
 
-// The reading counterpart of `put_field`: the field at column `i` of the
-// line `index` (a view into it); `i` moves past the text read. Columns
-// beyond the end of the line read as nothing; the line's newline is never
-// part of a field.
-std::string_view get_field(char marker, size_t width, std::string_view index, size_t& i);
+// The reading counterpart of `put_field`: the field at byte `i` of the line
+// `index` (a view into it); `i` moves past the text read. Columns beyond
+// the end of the line read as nothing, and move `i` on a byte each, as the
+// blanks they stand for would; the line's newline is never part of a field.
+std::string_view get_field(char marker, size_t width, std::string_view index, size_t& i,
+                           TextMode mode = TextMode::kBytes);
 
 // `put_field` for the specifier that starts at `f` of `fmt` (at its letter,
 // or at the bars' last flag); `f` moves just past the width digits.
@@ -119,10 +130,10 @@ void RecordWriter::put_texts(std::string& out, TextOf text_of) {
   for (const LayoutStep& step : layout_) {
     switch (step.kind) {
       case LayoutStep::Kind::FIELD:
-        put_field(text_of(step.letter), step.marker, step.width, line, i);
+        put_field(text_of(step.letter), step.marker, step.width, line, i, mode_);
         break;
       case LayoutStep::Kind::LITERAL:
-        line.push_back(step.letter);  // the line always ends at column i
+        line.push_back(step.letter);  // the line always ends at byte i
         ++i;
         break;
       case LayoutStep::Kind::LINE_END:

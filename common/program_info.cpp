@@ -5,7 +5,8 @@
 
 bool answered_request(int argc, char** argv, const ProgramInfo& program) {
   const bool pairs = program.layout == OptionLayout::kPairs;
-  for (int i = 1; i < argc; i += pairs ? 2 : 1) {
+  int i = 1;
+  while (i < argc) {
     std::string_view arg = argv[i];
     if (!pairs && (arg.size() < 2 || arg[0] != '-')) break;  // the selections begin
     if (arg == "--help" || arg == "-h") {
@@ -16,9 +17,14 @@ bool answered_request(int argc, char** argv, const ProgramInfo& program) {
       std::printf("%s %s\n", program.name, program.version);
       return true;
     }
-    if (!pairs && program.value_option != nullptr && arg == program.value_option) {
-      ++i;  // its value
+    // Past the option and the value that follows it, if any.
+    bool value_follows = pairs;
+    if (pairs && program.lone_option != nullptr && arg == program.lone_option) {
+      value_follows = false;
+    } else if (!pairs && program.value_option != nullptr && arg == program.value_option) {
+      value_follows = true;
     }
+    i += value_follows ? 2 : 1;
   }
   return false;
 }

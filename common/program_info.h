@@ -14,7 +14,8 @@ enum class OptionLayout {
   // `value_option` is followed by a value.
   kLeading,
   // Option and value in turn: every argument in an option's place (the
-  // first, the third, ...) is taken as an option, whatever it holds.
+  // first, then the one after the option's value) is taken as an option,
+  // whatever it holds; only the `lone_option` has no value after it.
   kPairs,
 };
 
@@ -27,6 +28,8 @@ struct ProgramInfo {
   OptionLayout layout;
   const char* value_option = nullptr;  // with kLeading: the option followed by
                                        // a value ("-o"), or null for none
+  const char* lone_option = nullptr;   // with kPairs: the option that stands
+                                       // alone ("-u"), or null for none
 };
 
 // Looks for --help, -h or --version among the options of `argv` (its first

@@ -1,6 +1,7 @@
 // A whole converter run writing an index: the first byte says whether a
-// settings file is written (bit 2) and whether tunes with errors are left
-// out (-k, bit 3), the second byte the settings' keywords; then the index
+// settings file is written (bit 2), whether tunes with errors are left out
+// (-k, bit 3) and whether widths count UTF-8 characters (-u, bit 4), the
+// second byte the settings' keywords; then the index
 // format up to the first NUL byte, and the ABC file after it.
 #include <cstdint>
 #include <string>
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::write_file("index.fmt", format);
   std::vector<std::string> args = {"-i"};
   if (data[0] & 8) args.push_back("-k");
+  if (data[0] & 16) args.push_back("-u");
   fuzz::check_converter_run(args, abc, nullptr);
   return 0;
 }

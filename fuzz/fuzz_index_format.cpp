@@ -30,20 +30,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string fields;
   size_record(format, sizes, fields);
 
-  // Every record read is written again in the same layout.
-  std::string written;
-  RecordReader reader(format);
-  RecordWriter writer(format);
-  RecordView entry;
-  size_t pos = 0;
-  while (reader.get(index, pos, entry)) {
-    writer.put_texts(written, [&entry](char letter) { return entry.text(letter); });
-  }
-  // A carriage return before a line end reads as nothing, so a text that
-  // ends a line with one cannot come back: such indexes are left out.
-  if (index.find('\r') == std::string::npos) {
-    fuzz::check(fuzz::records_of(format, written) == fuzz::records_of(format, index),
-                "records read back as they were read");
+  // Every record read is written again in the same layout, with widths in
+  // bytes and in UTF-8 characters.
+  for (TextMode mode : {TextMode::kBytes, TextMode::kUtf8}) {
+    std::string written;
+    RecordReader reader(format, mode);
+    RecordWriter writer(format, mode);
+    RecordView entry;
+    size_t pos = 0;
+    while (reader.get(index, pos, entry)) {
+      writer.put_texts(written, [&entry](char letter) { return entry.text(letter); });
+    }
+    // A carriage return before a line end reads as nothing, so a text that
+    // ends a line with one cannot come back: such indexes are left out. So
+    // are, by characters, indexes that are not UTF-8: a text cut short in
+    // the middle of a character may meet, when written again, the bytes
+    // that end it.
+    if (index.find('\r') != std::string::npos) continue;
+    if (mode == TextMode::kUtf8 && !fuzz::is_utf8(index)) continue;
+    fuzz::check(
+        fuzz::records_of(format, written, mode) == fuzz::records_of(format, index, mode),
+        "records read back as they were read");
   }
   return 0;
 }

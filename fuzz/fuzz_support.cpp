@@ -1,8 +1,10 @@
 #include "fuzz/fuzz_support.h"
 
 #include <dirent.h>
+#include <unicode/utf8.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -167,12 +169,13 @@ bool braces_balance(std::string_view text) {
   return ok && last == 0;
 }
 
-std::vector<std::string> records_of(const std::string& format, const std::string& index) {
+std::vector<std::string> records_of(const std::string& format, const std::string& index,
+                                    TextMode mode) {
   std::vector<std::string> records;
   std::vector<int16_t> sizes;
   std::string fields;
   size_record(format, sizes, fields);
-  RecordReader reader(format);
+  RecordReader reader(format, mode);
   RecordView entry;
   size_t pos = 0;
   while (reader.get(index, pos, entry)) {
@@ -196,6 +199,22 @@ void check_converter_run(const std::vector<std::string>& args, std::string_view 
   if (outcome.status == 0 && tex_name != nullptr && lines_balance(abc)) {
     check(braces_balance(read_file(tex_name)), "the TeX output's braces balance");
   }
+}
+
+bool is_utf8(std::string_view text) {
+  // Character by character: ICU's reader takes at most the four bytes of
+  // one sequence, whose length fits its int32_t.
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  size_t at = 0;
+  while (at < text.size()) {
+    const int32_t length = static_cast<int32_t>(std::min<size_t>(text.size() - at, 4));
+    int32_t i = 0;
+    UChar32 c;
+    U8_NEXT(bytes + at, i, length, c);
+    if (c < 0) return false;
+    at += static_cast<size_t>(i);
+  }
+  return true;
 }
 
 std::string settings_text(uint8_t bits) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/error.h"
+#include "common/text_width.h"
 
 namespace fuzz {
 
@@ -53,9 +54,11 @@ bool lines_balance(std::string_view text);
 // Whether the unescaped braces of `text` balance as a whole.
 bool braces_balance(std::string_view text);
 
-// The records of `index` read in the layout of `format`, each as the texts
-// of the format's fields joined by NUL, in reading order.
-std::vector<std::string> records_of(const std::string& format, const std::string& index);
+// The records of `index` read in the layout of `format`, with widths
+// counted as `mode` says, each as the texts of the format's fields joined by
+// NUL, in reading order.
+std::vector<std::string> records_of(const std::string& format, const std::string& index,
+                                    TextMode mode = TextMode::kBytes);
 
 // Runs morvalen with the options `args` on the ABC text `abc`, given as the
 // file "t.abc", and checks the outcome; when the run succeeds and every line
@@ -63,6 +66,9 @@ std::vector<std::string> records_of(const std::string& format, const std::string
 // when the run writes no TeX).
 void check_converter_run(const std::vector<std::string>& args, std::string_view abc,
                          const char* tex_name);
+
+// Whether `text` is well-formed UTF-8 throughout.
+bool is_utf8(std::string_view text);
 
 // The keywords of the settings file, in the order of `settings_text`'s bits.
 std::string settings_text(uint8_t bits);

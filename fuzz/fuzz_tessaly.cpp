@@ -1,6 +1,7 @@
 // A whole sorter run: the first byte gives the length (up to 15) of the
-// priority list that follows it; then the index format up to the first NUL
-// byte, and the index after it. A run that succeeds keeps every record, in
+// priority list that follows it, and in bit 4 whether the index is read as
+// UTF-8 (-u); then the index format up to the first NUL byte, and the index
+// after it. A run that succeeds keeps every record, in
 // some order; one that fails leaves the index as it was.
 #include <algorithm>
 #include <cstdint>
@@ -26,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::write_file("index.fmt", format_text);
   fuzz::write_file("index", index);
 
-  RunOutcome outcome = fuzz::run_with(run_sorter, "tessaly", {"-p", priority});
+  const bool utf8 = data[0] & 16;
+  std::vector<std::string> args = {"-p", priority};
+  if (utf8) args.push_back("-u");
+  RunOutcome outcome = fuzz::run_with(run_sorter, "tessaly", args);
   fuzz::check_outcome(outcome);
   std::string sorted = fuzz::read_file("index");
   if (outcome.status != 0) {
@@ -36,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (index.find('\r') != std::string::npos) return 0;  // see fuzz_index_format
   std::string format;
   get_index(format, "index.fmt");
-  std::vector<std::string> before = fuzz::records_of(format, index);
-  std::vector<std::string> after = fuzz::records_of(format, sorted);
+  const TextMode mode = utf8 ? TextMode::kUtf8 : TextMode::kBytes;
+  std::vector<std::string> before = fuzz::records_of(format, index, mode);
+  std::vector<std::string> after = fuzz::records_of(format, sorted, mode);
   std::sort(before.begin(), before.end());
   std::sort(after.begin(), after.end());
   fuzz::check(before == after, "the sorted index holds the same records");

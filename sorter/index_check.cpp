@@ -35,9 +35,9 @@ bool same_record(std::string_view read, std::string_view written) {
 }  // namespace
 
 IndexCheck::IndexCheck(std::string_view index, const std::string& format,
-                       std::string index_name, std::string format_name)
+                       std::string index_name, std::string format_name, TextMode mode)
     : index_(index),
-      writer_(format),
+      writer_(format, mode),
       index_name_(std::move(index_name)),
       format_name_(std::move(format_name)),
       holds_nul_(index.find('\0') != std::string_view::npos) {}

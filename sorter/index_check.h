@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/index_io.h"
+#include "common/text_width.h"
 
 // Checks the records of an index as they are read, one after another from
 // its start: each must end with its newline and be written back as it
@@ -17,9 +18,10 @@
 // change it (or it holds a NUL byte, as no text does).
 class IndexCheck {
  public:
-  // `index_name` and `format_name` name the two files in the messages.
+  // `index_name` and `format_name` name the two files in the messages;
+  // records are written back with widths counted as `mode` says.
   IndexCheck(std::string_view index, const std::string& format, std::string index_name,
-             std::string format_name);
+             std::string format_name, TextMode mode = TextMode::kBytes);
 
   // The record that `RecordReader::get` read into `entry` from `start` to
   // `end` of the index; `whole` is what `get` returned.

@@ -9,7 +9,8 @@
 // Text order ignores case and every character but letters, digits, blanks
 // and tabs (bytes above 127 included); blanks and tabs come before digits,
 // digits before letters, and a text that is the beginning of another comes
-// first.
+// first. Under -u a text is read by its base letters (sorter/fold.h), so
+// that accented Latin letters count as the ASCII letters they fold to.
 #pragma once
 
 #include <cstddef>

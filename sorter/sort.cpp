@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "common/error.h"
 #include "common/index_io.h"
+#include "sorter/fold.h"
 #include "sorter/index_text.h"
 #include "sorter/order.h"
 
@@ -29,6 +31,15 @@ struct SortKey {
 struct SortKeys {
   std::vector<SortKey> keys;  // the keys in order of priority
   bool ends_invalid = false;  // a character that is no key follows the keys
+  // Under -u: folds texts to their base letters before text order reads
+  // them; null without.
+  AccentFolding* folding = nullptr;
+  // Under -u, unless a character that is no key follows the keys (records
+  // equal on every key must then meet it): records equal on every key are
+  // ordered further by their texts' accents, key by key, so that texts
+  // which differ only in accents have one order whatever their reading
+  // order.
+  bool accents = false;
 };
 
 // A record being sorted: the first 16 bytes of its key, packed so that
@@ -58,40 +69,58 @@ SortKeys make_keys(std::string_view fields, std::string_view priority) {
   return keys;
 }
 
-// The most bytes the key of `entry` can have.
-size_t key_bound(const RecordView& entry, const SortKeys& keys) {
-  size_t bound = 0;
-  for (const SortKey& key : keys.keys) {
-    bound += key.number ? 2 : entry.text(key.letter).size() + 1;
-  }
-  return bound;
-}
-
-// Writes the key of `entry` to `out`, at most `limit` bytes of it, and
-// returns the number of bytes written.
-size_t put_key(const RecordView& entry, const SortKeys& keys, char* out, size_t limit) {
+// Where the bytes of a record's first 16 key bytes (and one more) go.
+struct KeyPrefix {
+  char* out;
+  size_t limit;
   size_t n = 0;
+  // Appends `byte`; false, appending nothing, once the limit is reached.
+  bool put(char byte) {
+    if (n == limit) return false;
+    out[n++] = byte;
+    return true;
+  }
+};
+
+// Where the bytes of a whole key go: the end of a string.
+struct WholeKey {
+  std::string& out;
+  bool put(char byte) {
+    out.push_back(byte);
+    return true;
+  }
+};
+
+// Writes the key of `entry` to `sink` until its `put` refuses a byte.
+template <typename Sink>
+void put_key(const RecordView& entry, const SortKeys& keys, Sink& sink) {
   for (const SortKey& key : keys.keys) {
     std::string_view text = entry.text(key.letter);
     if (key.number) {
       uint16_t v =
           static_cast<uint16_t>(static_cast<uint16_t>(reference_number(text)) ^ 0x8000u);
       for (char byte : {static_cast<char>(v >> 8), static_cast<char>(v & 0xff)}) {
-        if (n == limit) return n;
-        out[n++] = byte;
+        if (!sink.put(byte)) return;
       }
       continue;
     }
+    if (keys.folding != nullptr) text = keys.folding->base_letters(text);
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     for (i = next(text, i); i < text.size() && text[i] != '\0'; i = next(text, i + 1)) {
-      if (n == limit) return n;
-      out[n++] = lower(text[i]);
+      if (!sink.put(lower(text[i]))) return;
     }
-    if (n == limit) return n;
-    out[n++] = '\0';
+    if (!sink.put('\0')) return;
   }
-  return n;
+  if (!keys.accents) return;
+  // Holds no NUL byte, so each text's part ends where its 0 stands.
+  for (const SortKey& key : keys.keys) {
+    if (key.number) continue;
+    for (char byte : keys.folding->accented(entry.text(key.letter))) {
+      if (!sink.put(byte)) return;
+    }
+    if (!sink.put('\0')) return;
+  }
 }
 
 uint64_t load_big_endian(const char* p) {
@@ -102,8 +131,9 @@ uint64_t load_big_endian(const char* p) {
 
 SortItem make_item(const RecordView& entry, const SortKeys& keys, uint64_t start) {
   char key[PREFIX + 1] = {};
-  size_t length = put_key(entry, keys, key, PREFIX + 1);
-  return {load_big_endian(key), load_big_endian(key + 8), start << 8 | length};
+  KeyPrefix prefix{key, PREFIX + 1};
+  put_key(entry, keys, prefix);
+  return {load_big_endian(key), load_big_endian(key + 8), start << 8 | prefix.n};
 }
 
 // The order of records by the bytes they carry: keys that end within them
@@ -136,10 +166,9 @@ void order_run(std::string_view index, const RecordReader& reader, const SortKey
     size_t pos = run[k].start();
     reader.get(index, pos, entry);
     size_t from = bytes.size();
-    bytes.resize(from + key_bound(entry, keys));
-    size_t length = put_key(entry, keys, bytes.data() + from, bytes.size() - from);
-    bytes.resize(from + length);
-    wholes.push_back({from + PREFIX, from + length, run[k]});
+    WholeKey whole{bytes};
+    put_key(entry, keys, whole);
+    wholes.push_back({from + PREFIX, bytes.size(), run[k]});
   }
   std::sort(wholes.begin(), wholes.end(), [&](const Whole& a, const Whole& b) {
     std::string_view ka(bytes.data() + a.from, a.to - a.from);
@@ -157,9 +186,15 @@ void order_run(std::string_view index, const RecordReader& reader, const SortKey
 
 std::vector<uint64_t> sort_records(std::string_view index, const std::string& format,
                                    std::string_view fields, std::string_view priority,
-                                   IndexCheck* check) {
+                                   IndexCheck* check, TextMode mode) {
   SortKeys keys = make_keys(fields, priority);
-  RecordReader reader(format);
+  std::unique_ptr<AccentFolding> folding;
+  if (mode == TextMode::kUtf8) {
+    folding = std::make_unique<AccentFolding>();
+    keys.folding = folding.get();
+    keys.accents = !keys.ends_invalid;
+  }
+  RecordReader reader(format, mode);
   std::vector<uint64_t> order;
   try {
     std::vector<SortItem> items;

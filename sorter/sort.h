@@ -4,11 +4,12 @@
 // the keys of the priority list one after another, a text as the
 // characters text order compares (folded to lower case, ignored characters
 // left out) ended by a 0, a reference number as two bytes offset so that
-// the most negative comes first. The first 16 bytes of each key travel
-// with the record through the sort, so most comparisons cost two integer
-// comparisons. Records whose keys agree in those bytes and go on past them
-// are ordered afterwards among themselves, by their whole keys worked out
-// then.
+// the most negative comes first. Under -u a text is folded to its base
+// letters first (sorter/fold.h), and the texts' accents follow the keys,
+// each ended by a 0. The first 16 bytes of each key travel with the record
+// through the sort, so most comparisons cost two integer comparisons.
+// Records whose keys agree in those bytes and go on past them are ordered
+// afterwards among themselves, by their whole keys worked out then.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_width.h"
 #include "sorter/index_check.h"
 
 // The records of `index`, read in the layout `format` (as `get_index`
@@ -26,6 +28,12 @@
 // their reading order. Fatal "in priority format" when two records equal on
 // every key before a character that is no key are compared; "alloc failure
 // in Record*_array" when memory runs out.
+//
+// Under TextMode::kUtf8 (-u) widths count UTF-8 characters, texts are
+// compared by their base letters, and records equal on every key are then
+// ordered by their texts' accents (sorter/fold.h), key by key, before their
+// reading order decides.
 std::vector<uint64_t> sort_records(std::string_view index, const std::string& format,
                                    std::string_view fields, std::string_view priority,
-                                   IndexCheck* check = nullptr);
+                                   IndexCheck* check = nullptr,
+                                   TextMode mode = TextMode::kBytes);

@@ -52,12 +52,13 @@ class IndexInput {
 };
 
 // Writes the records of `index` that start at the positions `order`, in
-// that order, to `out`. Returns false when the stream reported a write
+// that order, to `out`, in the layout `format` with widths counted as
+// `mode` says. Returns false when the stream reported a write
 // error.
-bool write_records(const std::string& format, std::string_view index,
+bool write_records(const std::string& format, TextMode mode, std::string_view index,
                    const std::vector<uint64_t>& order, std::FILE* out) {
-  RecordReader reader(format);
-  RecordWriter writer(format);
+  RecordReader reader(format, mode);
+  RecordWriter writer(format, mode);
   RecordView entry;
   std::string block;
   block.reserve(WRITE_BLOCK + (WRITE_BLOCK >> 2));
@@ -82,9 +83,15 @@ bool write_records(const std::string& format, std::string_view index,
 }  // namespace
 
 void parse_options(int argc, char** argv, SorterState& state) {
-  for (int i = 1; i < argc; i += 2) {
-    if (i + 1 >= argc) g_error("missing argument");
+  int i = 1;
+  while (i < argc) {
     const char* option = argv[i];
+    if (std::strcmp(option, "-u") == 0) {
+      state.utf8 = true;
+      ++i;
+      continue;
+    }
+    if (i + 1 >= argc) g_error("missing argument");
     if (std::strcmp(option, "-f") == 0) {
       state.file = argv[i + 1];
     } else if (std::strcmp(option, "-p") == 0) {
@@ -92,13 +99,14 @@ void parse_options(int argc, char** argv, SorterState& state) {
     } else {
       g_error("unrecognised argument %s", option);
     }
+    i += 2;
   }
 }
 
 namespace {
 
 constexpr char USAGE[] =
-    "usage: tessaly [-f index] [-p priority]\n"
+    "usage: tessaly [-f index] [-p priority] [-u]\n"
     "Sorts an index written by morvalen -i, in the layout of its format file\n"
     "(the index's name followed by .fmt), and writes it back in its place.\n"
     "\n"
@@ -107,13 +115,16 @@ constexpr char USAGE[] =
     "  -p priority  the keys, most significant first (default T): a field\n"
     "               letter (T R F J O C M K L) orders by its text, X by the\n"
     "               reference number, | by the opening bars\n"
+    "  -u           UTF-8: widths count characters, and text order reads\n"
+    "               accented letters as their base letters (Ä as A)\n"
     "  -h, --help   show this help;  --version  show the version\n"
     "\n"
     "See tessaly(1).\n";
 
-// The sorter as --help and --version show it: every option is followed by
-// its value.
-constexpr ProgramInfo PROGRAM{"tessaly", PROJECT_VERSION, USAGE, OptionLayout::kPairs};
+// The sorter as --help and --version show it: every option but -u is
+// followed by its value.
+constexpr ProgramInfo PROGRAM{
+    "tessaly", PROJECT_VERSION, USAGE, OptionLayout::kPairs, nullptr, "-u"};
 
 }  // namespace
 
@@ -155,13 +166,15 @@ void run_tessaly(int argc, char** argv) {
 
   // The index is checked as it is read for the sort, before anything is
   // written.
-  IndexCheck check(text.text(), format, standard ? "standard input" : state.file, fmt_file);
+  const TextMode mode = state.utf8 ? TextMode::kUtf8 : TextMode::kBytes;
+  IndexCheck check(text.text(), format, standard ? "standard input" : state.file,
+                   fmt_file, mode);
   std::vector<uint64_t> order =
-      sort_records(text.text(), format, fields, state.priority, &check);
+      sort_records(text.text(), format, fields, state.priority, &check, mode);
   if (order.empty()) g_error("alloc failure in Record*_array");
 
   if (standard) {
-    bool ok = write_records(format, text.text(), order, stdout);
+    bool ok = write_records(format, mode, text.text(), order, stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout) || !ok) {
       g_error("cannot write to standard output");
     }
@@ -169,6 +182,6 @@ void run_tessaly(int argc, char** argv) {
   }
   ReplacementFile out;
   if (!out.open(state.file)) g_error("cannot open file %s", state.file.c_str());
-  bool ok = write_records(format, text.text(), order, out.get());
+  bool ok = write_records(format, mode, text.text(), order, out.get());
   if (!ok || !out.commit()) g_error("cannot write file %s", state.file.c_str());
 }

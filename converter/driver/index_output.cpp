@@ -20,22 +20,30 @@ int16_t bars_wanted(const std::string& format) {
 
 void fill_index_record(Record& record, const TuneHeader& header,
                        const std::optional<std::string>& body_length,
-                       const std::optional<std::string>& body_meter, std::string_view bars) {
+                       const std::optional<std::string>& body_meter,
+                       std::string_view bars) {
   record.fields = header.fields;
   if (body_length) record.field('L') = *body_length;
   if (body_meter) record.field('M') = *body_meter;
   record.bars = bars;
 }
 
-void write_index_records(const TuneHeader& header, Record& record, int16_t joint, bool mine,
-                         MeterState& meter, RecordWriter& writer, TextSink& out) {
+void write_index_records(const TuneHeader& header, Record& record, int16_t joint,
+                         const Settings& settings, MeterState& meter,
+                         RecordWriter& writer, TextSink& out) {
   const std::vector<std::string>& titles = header.titles;
   std::string text;
   if (titles.size() > 1) record.field('J') = format(".%d", joint);
   for (size_t i = 0; i < titles.size(); ++i) {
-    record.field('T') = titles[i];
+    std::string& title = record.field('T');
+    title = titles[i];
     // The discography of the `mine` setting follows the last title.
-    if (mine && i + 1 == titles.size()) record.field('T') += record.field('S');
+    if (settings.mine && i + 1 == titles.size()) title += record.field('S');
+    // "T: The Cotillion" is titled "The Cotillion", as it reads.
+    if (settings.utf8) {
+      title.erase(title.find_last_not_of(" \t") + 1);
+      title.erase(0, title.find_first_not_of(" \t"));
+    }
     if (record.field('L').empty()) {
       record.field('L') = default_length_text(record.field('M'), meter);
     }

@@ -11,6 +11,7 @@
 #include "common/text_sink.h"
 #include "converter/music/meter.h"
 #include "converter/tune/header.h"
+#include "converter/tune/settings.h"
 
 // Which opening bars the index format asks for (0 to 4), from the flags after
 // its first unescaped '|'.
@@ -26,9 +27,11 @@ void fill_index_record(Record& record, const TuneHeader& header,
 
 // Writes one index record per title of `header` to `out` through `writer`:
 // `record` as `fill_index_record` made it, field T each title in turn (the
-// last one followed by the discography under the `mine` setting), field J
-// ".N" for a tune of several titles that is the `joint`-th of its number,
-// field L derived from the meter through `meter` (the carried time base)
-// when neither header nor body gave one.
-void write_index_records(const TuneHeader& header, Record& record, int16_t joint, bool mine,
-                         MeterState& meter, RecordWriter& writer, TextSink& out);
+// last one followed by the discography under the `mine` setting, and
+// without blanks or tabs at either end under `utf8`), field J ".N" for a
+// tune of several titles that is the `joint`-th of its number, field L
+// derived from the meter through `meter` (the carried time base) when
+// neither header nor body gave one.
+void write_index_records(const TuneHeader& header, Record& record, int16_t joint,
+                         const Settings& settings, MeterState& meter,
+                         RecordWriter& writer, TextSink& out);

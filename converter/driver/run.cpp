@@ -120,6 +120,9 @@ void Run::parse_options(int argc, char** argv) {
       case 'l':
         options_.lenient = true;
         break;
+      case 'u':
+        options_.utf8 = true;
+        break;
       case 'i':
         if (copies_transposed()) {
           g_error("option -i incompatible with -t");
@@ -232,7 +235,7 @@ void Run::open_output() {
   } else {
     std::string format;
     get_index(format, "index.fmt");
-    index_writer_.emplace(format);
+    index_writer_.emplace(format, settings_.utf8 ? TextMode::kUtf8 : TextMode::kBytes);
     nbars_ = bars_wanted(format);
     if (!index_.open(name)) g_error("cannot open file %s", name.c_str());
   }
@@ -391,6 +394,7 @@ void Run::execute_selections(int argc, char** argv) {
   refuse_inputs_among_outputs();
   open_log();
   if (options_.lenient) settings_.lenient = true;
+  if (options_.utf8) settings_.utf8 = true;
   if (copies_transposed()) open_transposed();
   open_output();
 
@@ -599,15 +603,15 @@ void Run::write_index(const TuneHeader& header, const TuneReader& reader) {
   const std::string bars = nbars_ != 0 ? opening_bars(reader) : std::string();
   fill_index_record(record_, header, reader.index_length, reader.index_meter, bars);
   const int16_t joint = header.titles.size() > 1 ? selection_.next_joint() : 0;
-  write_index_records(header, record_, joint, settings_.mine, carried_.meter, *index_writer_,
+  write_index_records(header, record_, joint, settings_, carried_.meter, *index_writer_,
                       index_);
 }
 
 namespace {
 
 constexpr char USAGE[] =
-    "usage: morvalen [-i] [-k] [-l] [-o name] [-t | -t:^n | -t:_n | -t:a:b] [-x | -y]\n"
-    "                [selection ...] [-]\n"
+    "usage: morvalen [-i] [-k] [-l] [-o name] [-t | -t:^n | -t:_n | -t:a:b] [-u]\n"
+    "                [-x | -y] [selection ...] [-]\n"
     "Converts tunes in ABC notation to TeX (MusicTeX; -x MusiXTeX, -y OpusTeX),\n"
     "or to an index (-i, laid out by index.fmt), or transposes them (-t).\n"
     "\n"
@@ -622,6 +626,8 @@ constexpr char USAGE[] =
     "  -t          ask for a transposition for each tune\n"
     "  -t:^n -t:_n transpose up or down an interval n (2, 4, 5 or 8)\n"
     "  -t:a:b      move the key a fifths and the notes b steps\n"
+    "  -u          UTF-8: index widths count characters, titles lose their outer\n"
+    "              blanks, as the settings keyword utf8\n"
     "  -x, -y      write for MusiXTeX, for OpusTeX\n"
     "  -h, --help  show this help;  --version  show the version\n"
     "\n"

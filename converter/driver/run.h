@@ -37,6 +37,7 @@ struct Options {
   std::string output_name;                              // -o name; empty for the default
   bool keep_going = false;    // -k: a tune with an error is left out, the run goes on
   bool lenient = false;       // -l: as the settings keyword "lenient", for this run
+  bool utf8 = false;          // -u: as the settings keyword "utf8", for this run
   bool command_line = false;  // selections follow the options
 };
 

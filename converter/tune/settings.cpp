@@ -23,6 +23,7 @@ constexpr Keyword KEYWORDS[] = {
     {"oldslurs", &Settings::old_slurs},
     {"mine", &Settings::mine},
     {"lenient", &Settings::lenient},
+    {"utf8", &Settings::utf8},
 };
 
 }  // namespace

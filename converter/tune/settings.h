@@ -14,6 +14,8 @@ struct Settings {
   bool justification = false;  // "justify": every score line is justified
   bool mine = false;           // "mine": the personal header and layout variant
   bool lenient = false;        // "lenient": the habits of other ABC tools are read
+  bool utf8 = false;           // "utf8": index widths count UTF-8 characters and
+                               // titles lose their blanks at both ends
 };
 
 // Reads the settings file `path`. A missing file leaves every switch off; a

@@ -23,18 +23,20 @@ Record record(const std::vector<std::pair<char, std::string>>& texts) {
 }
 
 // The text a RecordWriter writes for each of `entries`.
-std::string put(const std::string& format, const std::vector<Record>& entries) {
-  RecordWriter writer(format);
+std::string put(const std::string& format, const std::vector<Record>& entries,
+                TextMode mode = TextMode::kBytes) {
+  RecordWriter writer(format, mode);
   std::string text;
   for (const Record& entry : entries) writer.put(text, entry);
   return text;
 }
 
 // The records a RecordReader reads from `text`.
-std::vector<Record> get(const std::string& format, const std::string& text) {
+std::vector<Record> get(const std::string& format, const std::string& text,
+                        TextMode mode = TextMode::kBytes) {
   std::vector<Record> entries;
   RecordView view;
-  RecordReader reader(format);
+  RecordReader reader(format, mode);
   size_t pos = 0;
   while (reader.get(text, pos, view)) {
     Record entry;
@@ -197,4 +199,65 @@ TEST(StrPut, MovesPastTheSpecifierAndTheText) {
   EXPECT_EQ(title, "Reel");
   EXPECT_EQ(f, 6u);
   EXPECT_EQ(i, 14u);
+}
+
+// Under the utf8 setting a width counts characters: a field is cut between
+// characters and filled with a blank for each character it lacks, so the
+// columns after an accented text stay in place; a byte that is not UTF-8
+// counts as one. Without it the same records keep their widths in bytes.
+TEST(RecordText, Utf8WidthsCountCharacters) {
+  struct Case {
+    const char* format;
+    Record entry;
+    const char* utf8;   // written with widths in characters
+    const char* bytes;  // written with widths in bytes
+  } cases[] = {
+      {"T<6 X>3\n", record({{'T', "\xc3\x84rlig"}, {'X', "12"}}),  // Ärlig
+       "\xc3\x84rlig   12\n", "\xc3\x84rlig  12\n"},
+      {"T<4\n", record({{'T', "\xc3\x85ngstr\xc3\xb6m"}}),  // Ångström
+       "\xc3\x85ngs\n", "\xc3\x85ng\n"},
+      // Never cut inside a character.
+      {"T<2\n", record({{'T', "a\xc3\xa9z"}}), "a\xc3\xa9\n", "a\xc3\n"},
+      {"T<2\n", record({{'T', "\xf0\x9d\x84\x9exy"}}),  // a character of 4 bytes
+       "\xf0\x9d\x84\x9ex\n", "\xf0\x9d\n"},
+      {"X>3\n", record({{'X', "\xc3\x96"}}), "  \xc3\x96\n", " \xc3\x96\n"},
+      {"X>2\n", record({{'X', "\xc3\x85\xc3\x84\xc3\x96"}}), "\xc3\x85\xc3\x84\n",
+       "\xc3\x85\n"},
+      // A stray byte, a sequence cut short and a lead byte before ASCII
+      // count one character a byte, and pass through.
+      {"T<4\n",
+       record({{'T',
+                "\xff"
+                "ab"}}),
+       "\xff"
+       "ab \n",
+       "\xff"
+       "ab \n"},
+      {"T<4\n", record({{'T', "a\xe2\x82"}}), "a\xe2\x82 \n", "a\xe2\x82 \n"},
+      {"T<3/\n", record({{'T', "\xc3z"}}), "\xc3z /\n", "\xc3z /\n"},
+      {"K:2\n", record({{'K', "R\xc3\xa9 mineur"}}), "R\xc3\xa9 mineur\n",
+       "R\xc3\xa9 mineur\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    const std::string written = put(c.format, {c.entry}, TextMode::kUtf8);
+    EXPECT_EQ(written, c.utf8);
+    EXPECT_EQ(put(c.format, {c.entry}), c.bytes);
+    // Read back by characters, the record is written again the same.
+    EXPECT_EQ(put(c.format, get(c.format, written, TextMode::kUtf8), TextMode::kUtf8),
+              written);
+  }
+  // The column after the accented title is read where it was written,
+  // and a line that lost its trailing blanks reads as before.
+  const char format[] = "T<6 X>3 K:2\n";
+  std::vector<Record> back = get(format,
+                                 "\xc3\x84rlig   12 G\n"
+                                 "\xc3\x85\n",
+                                 TextMode::kUtf8);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].field('T'), "\xc3\x84rlig");
+  EXPECT_EQ(back[0].field('X'), "12");
+  EXPECT_EQ(back[0].field('K'), "G");
+  EXPECT_EQ(back[1].field('T'), "\xc3\x85");
+  EXPECT_EQ(back[1].field('X'), "");
 }

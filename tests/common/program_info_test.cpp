@@ -60,8 +60,23 @@ TEST(AnsweredRequest, OptionAndValueInTurn) {
       {{"-f", "--help"}, "(none)"},  // the value of -f
       {{"-f", "index", "--version"}, kVersion},
       {{"x", "y", "-h"}, USAGE},  // every argument in an option's place counts
-      {{"x", "-h"}, "(none)"},     // in a value's place
+      {{"x", "-h"}, "(none)"},    // in a value's place
       {{"-p", "T", "--helpme"}, "(none)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(answer(program, c.args), c.expected);
+  }
+}
+
+TEST(AnsweredRequest, PairsWithAnOptionThatStandsAlone) {
+  const ProgramInfo program{"prog", "2.5.1", USAGE, OptionLayout::kPairs, nullptr, "-u"};
+  const Case cases[] = {
+      {{"-u", "--help"}, USAGE},
+      {{"-u", "-u", "-f", "x", "--version"}, kVersion},
+      {{"-f", "-u", "--help"}, USAGE},  // -u as the value of -f
+      {{"-f", "-u", "x", "--help"}, "(none)"},
+      {{"-u", "-p", "--help"}, "(none)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

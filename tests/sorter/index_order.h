@@ -14,10 +14,12 @@ namespace index_order {
 
 // The order that `sort_records` gives `records`, written as an index with
 // one line for each of `letters` ('|' for the bars), where every text reads
-// back as it stands, as numbers in reading order.
+// back as it stands, as numbers in reading order; `mode` as for
+// `sort_records`.
 inline std::vector<uint32_t> sorted(std::string_view letters,
                                     const std::vector<Record>& records,
-                                    std::string_view priority) {
+                                    std::string_view priority,
+                                    TextMode mode = TextMode::kBytes) {
   std::string format;
   for (char c : letters) format += std::string(1, c) + ":1\n";
   RecordWriter writer(format);
@@ -30,7 +32,7 @@ inline std::vector<uint32_t> sorted(std::string_view letters,
     });
   }
   std::vector<uint32_t> numbers;
-  for (uint64_t start : sort_records(index, format, letters, priority)) {
+  for (uint64_t start : sort_records(index, format, letters, priority, nullptr, mode)) {
     for (uint32_t k = 0; k < starts.size(); ++k) {
       if (starts[k] == start) numbers.push_back(k);
     }

@@ -19,10 +19,11 @@ Record titled(const char* title, const char* number = "") {
 
 // The order that the sort gives two records of the format letters "TX|":
 // -1 when `a` comes first, 1 when `b` does, 0 when they are equal (each
-// then keeps its reading order).
-int order_of(std::string_view priority, const Record& a, const Record& b) {
-  bool a_first = index_order::sorted("TX|", {a, b}, priority)[0] == 0;
-  bool a_first_again = index_order::sorted("TX|", {b, a}, priority)[0] == 1;
+// then keeps its reading order); under -u with `mode` kUtf8.
+int order_of(std::string_view priority, const Record& a, const Record& b,
+             TextMode mode = TextMode::kBytes) {
+  bool a_first = index_order::sorted("TX|", {a, b}, priority, mode)[0] == 0;
+  bool a_first_again = index_order::sorted("TX|", {b, a}, priority, mode)[0] == 1;
   if (a_first && a_first_again) return -1;
   if (!a_first && !a_first_again) return 1;
   return 0;
@@ -59,6 +60,80 @@ TEST(TextOrder, OfTitles) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(order_of("T", titled(c.s), titled(c.t)), c.order) << c.s << " | " << c.t;
+  }
+}
+
+// Under -u, text order reads Latin letters by their base letters, and
+// keeps the rest of its rules: case, punctuation and letters of other
+// scripts count as before; texts alike but for their accents come in one
+// order, the one without first, whatever their reading order.
+TEST(TextOrder, Utf8FoldsAccentsToBaseLetters) {
+  struct Case {
+    const char* s;
+    const char* t;
+    int order;  // under -u; -1: s first, 0: equal, 1: t first
+    int bytes;  // without it
+  } cases[] = {
+      {"\xc3\x84ppelbo", "Apple", -1, 1},  // Äppelbo: "appe" before "appl"
+      {"\xc3\x96stg\xc3\xb6tasverpen", "Polska", -1, 1},  // Östgötasverpen under O
+      {"\xc3\x96ver sj\xc3\xb6", "Oxdansen", -1, 1},      // Över sjö: "ov" before "ox"
+      {"\xc3\x98resund", "Oslo", -1, 1},  // Øresund: ø has no decomposition
+      {"Deireadh F\xc3\xb3mhair", "Deireadh Fnas", 1, -1},  // Fómhair as "fomhair"
+      {"Stra\xc3\x9f"
+       "e",
+       "Strassburg", 1, -1},  // Straße as "strasse"
+      {"\xc5\x81\xc3\xb3"
+       "d\xc5\xba",
+       "Lodz", 1, -1},  // Łódź; then by its accents
+      // Alike but for accents: the text without comes first, then by the accents.
+      {"\xc3\x9c"
+       "ber",
+       "Uber", 1, -1},
+      {"Caf\xc3\xa9", "Cafe", 1, -1},
+      {"\xc3\x81gua", "\xc3\x84gua", -1, 0},  // Água before Ägua: U+00E1 before U+00E4
+      // Composed and decomposed é are one text.
+      {"Caf\xc3\xa9", "Cafe\xcc\x81", 0, -1},
+      // Case, punctuation and leading blanks are passed over as ever.
+      {"\xc3\x84pple", "\xc3\xa4pple", 0, 0},
+      {"\xc3\x93'Briain",
+       "\xc3\x93"
+       "Briain",
+       0, 0},
+      {"  \xc3\x85ke", "\xc3\x85ke", 0, 0},
+      {"\xc3\x85 1", "A1", -1, -1},  // a blank before a digit
+      // Other scripts stay outside text order; an invalid byte is passed over.
+      {"\xce\xa9mega", "mega", 1, 0},
+      {"\xffZed", "Zed", 0, 0},
+      {"Zed\xc3", "Zed", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.s) + " | " + c.t);
+    EXPECT_EQ(order_of("T", titled(c.s), titled(c.t), TextMode::kUtf8), c.order);
+    EXPECT_EQ(order_of("T", titled(c.s), titled(c.t)), c.bytes);
+  }
+  // Keys past the 16 bytes carried through the sort are folded too.
+  EXPECT_EQ(order_of("T", titled("\xc3\x84ppelbo g\xc3\xa5ngl\xc3\xa5t fr\xc3\xa5n Orsa"),
+                     titled("Appelbo ganglat fran Mora"), TextMode::kUtf8),
+            1);
+  EXPECT_EQ(order_of("T", titled("\xc3\x84ppelbo g\xc3\xa5ngl\xc3\xa5t fr\xc3\xa5n Orsa"),
+                     titled("Appelbo ganglat fran Orsa"), TextMode::kUtf8),
+            1);
+  // The accents decide only after every key of the list: here the number.
+  EXPECT_EQ(order_of("TX",
+                     titled("\xc3\x9c"
+                            "ber",
+                            "1"),
+                     titled("Uber", "2"), TextMode::kUtf8),
+            -1);
+  // A character that is no key is reached by texts alike but for accents.
+  try {
+    order_of("TZ",
+             titled("\xc3\x9c"
+                    "ber"),
+             titled("Uber"), TextMode::kUtf8);
+    ADD_FAILURE() << "no error";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.text(), "ERROR: in priority format\n");
   }
 }
 
@@ -124,8 +199,14 @@ TEST(Options, PairsInAnyOrder) {
     const char* file;
     const char* priority;
     const char* error;
+    bool utf8 = false;
   } cases[] = {
       {{}, "index", "T", ""},
+      // -u stands alone, anywhere an option may.
+      {{"-u"}, "index", "T", "", true},
+      {{"-p", "K", "-u", "-f", "x"}, "x", "K", "", true},
+      {{"-f", "-u"}, "-u", "T", ""},  // a file named -u
+      {{"-u", "-f"}, "", "", "ERROR: missing argument\n"},
       {{"-f", "tunes", "-p", "XT"}, "tunes", "XT", ""},
       {{"-p", "C", "-f", "-", "-p", "R"}, "-", "R", ""},
       {{"-f"}, "", "", "ERROR: missing argument\n"},
@@ -148,6 +229,7 @@ TEST(Options, PairsInAnyOrder) {
     if (error.empty()) {
       EXPECT_EQ(state.file, c.file);
       EXPECT_EQ(state.priority, c.priority);
+      EXPECT_EQ(state.utf8, c.utf8);
     }
   }
 }
