@@ -244,4 +244,43 @@ TEST(PdfCommand, BookOfTheExamplesIndexesEveryTitleWithItsPage) {
   }
 }
 
+// `text` without the combining accents (U+0300 to U+036F) that pdftotext
+// gives for a letter TeX puts together from a letter and an accent.
+std::string without_accents(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c == 0xCC || c == 0xCD) && i + 1 < text.size()) {
+      ++i;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// Tunes in UTF-8 make a book whose index reads titles by letter, accents
+// folded: Ä stands with A and Ö with O, and a title's outer blanks are no
+// part of it.
+TEST(PdfCommand, BookOfUtf8TunesSortsAccentedInitialsWithTheirLetters) {
+  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
+  const char* tunes =
+      "X:1\nT:\xC3\x96ver sj\xC3\xB6\nM:3/4\nL:1/8\nK:G\nGABc d2|\n\n"
+      "X:2\nT:\xC3\x84ppelbo g\xC3\xA5ngl\xC3\xA5t\nM:3/4\nL:1/8\nK:D\nDEFG A2|\n\n"
+      "X:3\nT:Bj\xC3\xA4llerklang\nM:2/4\nL:1/8\nK:A\nAB cd|\n\n"
+      "X:4\nT:  Anders polska\nM:3/4\nL:1/8\nK:D\nDEFG A2|\n\n"
+      "X:5\nT:\xC3\x96stg\xC3\xB6tasverpen\nM:3/4\nL:1/8\nK:D\nDEFG A2|\n";
+  RunResult run = run_pdf({"--book", "-o", "sv.pdf", "sv.abc"}, {{"sv.abc", tunes}});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<Entry> index;
+  for (const std::string& page : pdf_pages(run.files["sv.pdf"])) {
+    if (page.find("Index of titles") == std::string::npos) continue;
+    for (const Entry& e : index_entries(without_accents(page))) index.push_back(e);
+  }
+  std::vector<std::string> titles;
+  for (const Entry& e : index) titles.push_back(e.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Anders polska", "Appelbo ganglat", "Bjallerklang",
+                                               "Ostgotasverpen", "Over sjo"}));
+}
+
 }  // namespace
