@@ -17,7 +17,7 @@ if [ -z "$TMPDIR" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
   export TMPDIR=/dev/shm
 fi
 for target in fuzz_tex fuzz_index fuzz_transpose fuzz_settings fuzz_index_format \
-              fuzz_tessaly fuzz_args; do
+              fuzz_tessaly fuzz_args fuzz_book; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   seeds="$root/fuzz/corpus/$target"

@@ -66,7 +66,7 @@ TexSource split_tex(std::string_view text) {
       if (source.tunes.size() == 1) piece->swap(before);
     }
     piece->append(line);
-    if (!started && starts_with(line, kMusicStart)) {
+    if (!started && piece == &source.prologue && starts_with(line, kMusicStart)) {
       started = true;
       piece = &before;
     }

@@ -64,6 +64,11 @@ TEST(SplitTex, OutputWithoutTunes) {
   EXPECT_TRUE(source.tunes.empty());
   EXPECT_EQ(source.prologue, "\\input header\n\\startmuflex%\n\\vfill\n");
   EXPECT_EQ(source.epilogue, "\\endmuflex%\n\\end%\n");
+  // A line that starts the music after a tune began is that tune's.
+  const char* late = "\\message{********** A ****}%\n\\startmuflex%\n\\tune{x}\n\\endmuflex%\n";
+  TexSource odd = split_tex(late);
+  ASSERT_EQ(odd.tunes.size(), 1u);
+  EXPECT_EQ(odd.tunes[0].text, "\\message{********** A ****}%\n\\startmuflex%\n\\tune{x}\n");
   EXPECT_EQ(count_lines("a\nb"), 2);
   EXPECT_EQ(count_lines(""), 0);
 }
