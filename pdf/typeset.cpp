@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -139,22 +140,25 @@ class Typesetter {
     return tex_pass(name, 2, shown);
   }
 
-  // The musixflx pass and the last pass of a part whose first pass went
-  // through, with the part's first page number as it now stands; on a
-  // failure there, the part is settled again through all passes.
-  Outcome finish(Part& part) {
+  // MusiXTeX's spacing program on a part whose first pass went through;
+  // false when it fails (the part is then settled again in last_pass).
+  bool spacing_pass(Part& part) {
     std::string stem = job_.folder + "/" + part.name;
-    Document doc = document(part.ids, part.first_page, job_.book);
-    Outcome outcome;
-    if (!write_file(stem + ".tex", doc.text)) {
-      outcome.failure = "cannot write in the work folder";
-      return outcome;
-    }
     write_file(stem + ".mxp1", read_file(stem + ".mxp"));
     Command flx{{job_.tools.musixflx, part.name}, job_.folder, stem + ".flx"};
-    if (run_command(flx) == 0) {
-      outcome = tex_pass(part.name, 2, &part.pass);
-      if (outcome.ok) return outcome;
+    return run_command(flx) == 0;
+  }
+
+  // The last pass of a part, with its first page number as it now stands;
+  // on a failure there, or of the spacing program before it, the part is
+  // settled again through all passes.
+  Outcome last_pass(Part& part, bool spaced) {
+    if (spaced) {
+      Document doc = document(part.ids, part.first_page, job_.book);
+      if (write_file(job_.folder + "/" + part.name + ".tex", doc.text)) {
+        Outcome outcome = tex_pass(part.name, 2, &part.pass);
+        if (outcome.ok) return outcome;
+      }
     }
     return settle(part, true);
   }
@@ -255,14 +259,17 @@ class Typesetter {
   std::vector<BookTune>& tunes_;
 };
 
-// The tunes `count` in `parts` parts of about equal length, in order.
-std::vector<std::vector<int>> share_out(const std::vector<BookTune>& tunes, int parts) {
-  long total = 0;
+// The tunes in `parts` parts in order, of about equal length but the
+// first, which is `first` times as long as each of the others.
+std::vector<std::vector<int>> share_out(const std::vector<BookTune>& tunes, int parts,
+                                        double first) {
+  double total = 0;
   for (const BookTune& tune : tunes) total += tune.tex.lines;
+  double unit = total / (first + parts - 1);
   std::vector<std::vector<int>> shares(1);
-  long so_far = 0;
+  double so_far = 0;
   for (size_t i = 0; i < tunes.size(); ++i) {
-    long due = total * static_cast<long>(shares.size()) / parts;
+    double due = unit * (first + static_cast<double>(shares.size()) - 1);
     if (so_far >= due && static_cast<int>(shares.size()) < parts && !shares.back().empty()) {
       shares.emplace_back();
     }
@@ -353,110 +360,87 @@ std::string typeset_plain(const std::string& folder, const std::string& name,
 
 TypesetResult typeset(const TypesetJob& job, std::vector<BookTune>& tunes) {
   TypesetResult result;
-  auto failed = [&result](const Outcome& outcome) {
-    result.error = Typesetter::message_of(outcome);
-    return result;
-  };
   Typesetter setter(job, tunes);
-  // Parts of at least about 20 tunes each, as many as may run at once.
+  // Parts of at least about 20 tunes each, as many as may run at once. In
+  // a book the first part is the smaller (see below).
   int count = std::max(1, std::min(job.jobs, static_cast<int>(tunes.size() / 20)));
-  std::vector<std::vector<int>> shares = share_out(tunes, count);
+  std::vector<std::vector<int>> shares = share_out(tunes, count, job.book ? 0.5 : 1.0);
   std::vector<Part> parts(shares.size());
   for (size_t i = 0; i < shares.size(); ++i) {
     parts[i].name = job.name + std::to_string(i + 1);
     parts[i].ids = shares[i];
   }
 
-  // The first pass of every part at once tells how many pages each part
-  // takes, and so each later part's first page number; the other passes
-  // follow, all parts at once again. Where the last pass gives a part
-  // another number of pages than the first, the last pass of the parts
-  // after it is run again with their page numbers put right.
+  // Each part runs its passes on its own: the first pass (leaving out the
+  // tunes that stop TeX), musixflx, the last pass and its PDF. In a book
+  // the pages show their numbers, so a part's last pass waits for the
+  // pages of the parts before it; the first part is the smallest, so that
+  // its last pass is done about when the next part's first pass is.
+  std::mutex lock;
+  std::condition_variable told;
+  std::vector<int> first_page(parts.size() + 1, -1);  // each part's, once known
+  first_page[0] = job.first_page;
+  bool stopped = false;  // a part failed: no number will come
   std::atomic<int> done{0};
-  auto all_parts = [&](const char* pass, auto step) {
-    done = 0;
-    std::vector<std::thread> threads;
-    for (Part& part : parts) {
-      threads.emplace_back([&step, &part, &done] {
-        step(part);
-        ++done;
-      });
-    }
-    if (job.progress) {
-      while (done < static_cast<int>(parts.size())) {
-        show_progress(job, parts, tunes.size(), pass);
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-      }
-    }
-    for (std::thread& thread : threads) thread.join();
-    if (job.progress) {
-      show_progress(job, parts, tunes.size(), pass);
-      std::fputc('\n', stderr);
-    }
-  };
-  all_parts("first pass", [&setter](Part& part) {
+  auto run_part = [&](size_t k) {
+    Part& part = parts[k];
+    auto publish = [&](int next_page, bool failure) {
+      std::lock_guard<std::mutex> guard(lock);
+      first_page[k + 1] = next_page;
+      stopped = stopped || failure;
+      told.notify_all();
+    };
     part.outcome = setter.settle(part, false);
-    part.pages = part.outcome.pages;
-  });
-  int page = job.first_page;
-  for (Part& part : parts) {
-    if (!part.outcome.ok) return failed(part.outcome);
-    part.first_page = page;
-    page += part.pages;
-  }
-  all_parts("last pass", [&setter](Part& part) {
-    part.outcome = setter.finish(part);
-    part.pages = part.outcome.pages;
-  });
-  for (Part& part : parts) {
-    if (!part.outcome.ok) return failed(part.outcome);
-  }
-  // In a book, each part's last pass again where it starts on another page
-  // than it was given, while the PDFs of the parts that are right are made;
-  // then the PDFs of the parts set again. Without a book no page shows
-  // its number.
-  page = job.first_page;
-  std::vector<Command> first_batch, second_batch;
-  std::vector<Part*> renumbered;
-  auto pdf_of = [&job](const Part& part) {
-    return Command{{job.tools.dvipdf, "-q", part.name + ".dvi"}, job.folder,
-                   job.folder + "/" + part.name + ".dvipdf"};
+    bool flx = part.outcome.ok && setter.spacing_pass(part);
+    if (job.book) {
+      std::unique_lock<std::mutex> wait(lock);
+      told.wait(wait, [&] { return first_page[k] >= 0 || stopped; });
+      if (first_page[k] < 0) {
+        wait.unlock();
+        publish(-1, true);
+        return;
+      }
+      part.first_page = first_page[k];
+    }
+    if (part.outcome.ok) part.outcome = setter.last_pass(part, flx);
+    part.pages = part.outcome.ok ? part.outcome.pages : 0;
+    publish(part.first_page + part.pages, !part.outcome.ok);
+    if (part.outcome.ok && !part.ids.empty()) {
+      Command pdf{{job.tools.dvipdf, "-q", part.name + ".dvi"}, job.folder,
+                  job.folder + "/" + part.name + ".dvipdf"};
+      if (run_command(pdf) != 0) part.outcome.failure = "the DVI-to-PDF converter failed";
+    }
   };
+  std::vector<std::thread> threads;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    threads.emplace_back([&run_part, &done, k] {
+      run_part(k);
+      ++done;
+    });
+  }
+  if (job.progress) {
+    int shown = 1;
+    while (done < static_cast<int>(parts.size())) {
+      int pass = 2;
+      for (Part& part : parts) pass = std::min(pass, std::max(1, part.pass.load()));
+      if (pass > shown) std::fputc('\n', stderr);
+      shown = pass;
+      show_progress(job, parts, tunes.size(), pass == 1 ? "first pass" : "last pass");
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    std::fputc('\n', stderr);
+  }
+  for (std::thread& thread : threads) thread.join();
   for (Part& part : parts) {
+    if (!part.outcome.ok || !part.outcome.failure.empty()) {
+      result.error = part.outcome.failure.empty() ? Typesetter::message_of(part.outcome)
+                                                  : part.outcome.failure;
+      return result;
+    }
     if (part.ids.empty()) continue;
     result.pdfs.push_back(job.folder + "/" + part.name + ".pdf");
-    if (part.first_page == page || !job.book) {
-      first_batch.push_back(pdf_of(part));
-    } else {
-      part.first_page = page;
-      Document doc = setter.document(part.ids, page, job.book);
-      std::string stem = job.folder + "/" + part.name;
-      write_file(stem + ".tex", doc.text);
-      write_file(stem + ".mxp", read_file(stem + ".mxp1"));
-      first_batch.push_back({{job.tools.etex, "-interaction=nonstopmode", part.name + ".tex"},
-                             job.folder, stem + ".out"});
-      second_batch.push_back(pdf_of(part));
-      renumbered.push_back(&part);
-    }
-    page += part.pages;
+    result.pages += part.pages;
   }
-  run_commands(first_batch, job.jobs);
-  for (Part* part : renumbered) {
-    TexLog log = read_tex_log(read_file(job.folder + "/" + part->name + ".log"));
-    if (!log.errors.empty() || log.pages != part->pages) {
-      result.error = "TeX set a part differently the second time";
-      return result;
-    }
-  }
-  run_commands(second_batch, job.jobs);
-  for (const std::string& pdf : result.pdfs) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(pdf, error)) {
-      result.error = "the DVI-to-PDF converter failed";
-      return result;
-    }
-  }
-  for (const Part& part : parts) result.pages += part.pages;
   if (job.book) {
     for (const Part& part : parts) {
       if (part.ids.empty()) continue;
