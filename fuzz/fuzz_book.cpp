@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::check(whole + source.epilogue == pieces[1], "taking TeX apart loses nothing");
 
   TexLog log = read_tex_log(pieces[2]);
-  for (const TexError& error : log.errors) fuzz::check(error.line >= 0, "no negative line");
+  for (const TexError& error : log.errors)
+    fuzz::check(error.line >= 0, "no negative line");
 
   std::vector<IndexRecord> records = read_index(pieces[3]);
   std::vector<TypesetTune> tunes;
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::check(ids.size() == records.size(), "every record matched or not");
   int last = -1;
   for (int id : ids) {
-    fuzz::check(id >= -1 && id < static_cast<int>(tunes.size()), "a record's tune exists");
+    fuzz::check(id >= -1 && id < static_cast<int>(tunes.size()),
+                "a record's tune exists");
     if (id >= 0) {
       fuzz::check(id >= last, "records keep the order of their tunes");
       last = id;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "pdf/text_files.h"
 #include "pdf/typeset.h"
 
 namespace {
@@ -45,7 +46,8 @@ std::string read_front_matter(std::string_view text, FrontMatter& front) {
       front.compiler = value;
     } else if (key == "date") {
       front.date = value;
-    } else if (key.rfind("heading", 0) == 0 && key.size() > 7 && (key[7] == ' ' || key[7] == '\t')) {
+    } else if (key.rfind("heading", 0) == 0 && key.size() > 7 &&
+               (key[7] == ' ' || key[7] == '\t')) {
       front.headings[trim(std::string_view(key).substr(8))] = value;
     } else {
       return "line " + std::to_string(number) + ": unknown keyword \"" + key + "\"";
@@ -55,18 +57,11 @@ std::string read_front_matter(std::string_view text, FrontMatter& front) {
 }
 
 std::vector<IndexRecord> read_index(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    lines.emplace_back(text.substr(at, end - at));
-    at = end + 1;
-  }
+  std::vector<std::string_view> lines = lines_of(text);
   std::vector<IndexRecord> records;
   for (size_t i = 0; i + kRecordLines <= lines.size(); i += kRecordLines) {
     IndexRecord record;
-    record.title = lines[i];
+    record.title = std::string(lines[i]);
     record.number = trim(lines[i + 1]);
     record.joint = trim(lines[i + 2]);
     record.key = trim(lines[i + 3]);
@@ -74,7 +69,10 @@ std::vector<IndexRecord> read_index(std::string_view text) {
     record.meter = trim(lines[i + 5]);
     record.length = trim(lines[i + 6]);
     record.opening = trim(lines[i + 7]);
-    for (int k = 0; k < kRecordLines; ++k) record.text += lines[i + static_cast<size_t>(k)] + "\n";
+    for (int k = 0; k < kRecordLines; ++k) {
+      record.text += lines[i + static_cast<size_t>(k)];
+      record.text += '\n';
+    }
     records.push_back(std::move(record));
   }
   return records;
@@ -89,7 +87,8 @@ std::set<std::string> title_words(const std::string& title) {
   std::set<std::string> words;
   std::string word;
   auto is_letter = [](unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c >= 0x80;
   };
   for (size_t i = 0; i <= title.size(); ++i) {
     unsigned char c = i < title.size() ? static_cast<unsigned char>(title[i]) : ' ';
@@ -97,7 +96,9 @@ std::set<std::string> title_words(const std::string& title) {
       if (!word.empty()) words.insert(word);
       word.clear();
       ++i;
-      while (i + 1 < title.size() && std::isalpha(static_cast<unsigned char>(title[i + 1]))) ++i;
+      while (i + 1 < title.size() &&
+             std::isalpha(static_cast<unsigned char>(title[i + 1])))
+        ++i;
       continue;
     }
     if (is_letter(c)) {
@@ -132,7 +133,8 @@ std::vector<int> match_records(const std::vector<IndexRecord>& records,
   for (size_t i = 0; i < records.size(); ++i) {
     const IndexRecord& record = records[i];
     // A further title of the tune before: same number, same joint number.
-    bool same_tune = i > 0 && !record.joint.empty() && record.joint == records[i - 1].joint &&
+    bool same_tune = i > 0 && !record.joint.empty() &&
+                     record.joint == records[i - 1].joint &&
                      record.number == records[i - 1].number;
     if (same_tune) {
       index.back().end = i + 1;
@@ -141,9 +143,12 @@ std::vector<int> match_records(const std::vector<IndexRecord>& records,
     }
   }
   auto same = [&](size_t a, size_t b) {
-    return index[a].number == tunes[b].number && title_fits(tunes[b].title, index[a].title);
+    return index[a].number == tunes[b].number &&
+           title_fits(tunes[b].title, index[a].title);
   };
-  auto same_number = [&](size_t a, size_t b) { return index[a].number == tunes[b].number; };
+  auto same_number = [&](size_t a, size_t b) {
+    return index[a].number == tunes[b].number;
+  };
   std::vector<int> out(records.size(), -1);
   auto pair = [&](size_t a, size_t b) {
     for (size_t r = index[a].first; r < index[a].end; ++r) out[r] = tunes[b].id;
@@ -189,7 +194,8 @@ std::string front_tex(const FrontMatter& front,
   if (!contents.empty()) {
     tex += "\\abccontents\n";
     for (const auto& [heading, page] : contents) {
-      tex += "\\abccontentsentry{" + tex_escape(heading) + "}{" + std::to_string(page) + "}\n";
+      tex += "\\abccontentsentry{" + tex_escape(heading) + "}{" + std::to_string(page) +
+             "}\n";
     }
   }
   tex += "\\end\n";
@@ -210,12 +216,16 @@ std::string incipits_abc(const std::vector<const IndexRecord*>& records) {
 }
 
 std::string back_begin_tex(int first_page) {
-  return std::string(kDocumentStart) + "\\abcbackmatter{" + std::to_string(first_page) + "}\n";
+  return std::string(kDocumentStart) + "\\abcbackmatter{" + std::to_string(first_page) +
+         "}\n";
 }
 
-std::string back_end_tex() { return "\\end\n"; }
+std::string back_end_tex() {
+  return "\\end\n";
+}
 
-std::string index_tex(const std::string& heading, const std::vector<IndexEntry>& entries) {
+std::string index_tex(const std::string& heading,
+                      const std::vector<IndexEntry>& entries) {
   std::string tex = "\\abcindex{" + tex_escape(heading) + "}\n";
   std::string group;
   bool first = true;
@@ -225,8 +235,8 @@ std::string index_tex(const std::string& heading, const std::vector<IndexEntry>&
     }
     group = entry.group;
     first = false;
-    tex += "\\abcindexentry{" + tex_escape(entry.title) + "}{" + std::to_string(entry.page) +
-           "}\n";
+    tex += "\\abcindexentry{" + tex_escape(entry.title) + "}{" +
+           std::to_string(entry.page) + "}\n";
   }
   tex += "\\abcindexend\n";
   return tex;

@@ -12,11 +12,11 @@
 
 // One file's selection, with the lines of TeX given before it.
 struct Selection {
-  std::string argument;  // as given ("reels.abc:1-3")
-  std::string file;      // its file part ("reels.abc"), "-" for the input
+  std::string argument;                // as given ("reels.abc:1-3")
+  std::string file;                    // its file part ("reels.abc"), "-" for the input
   std::vector<std::string> tex_lines;  // selections of TeX before it
   std::vector<std::string> tex_after;  // and after it (after the last file)
-  std::string heading;   // --heading given before it, or empty
+  std::string heading;                 // --heading given before it, or empty
 };
 
 // What the command line asks for.
@@ -24,14 +24,14 @@ struct PdfOptions {
   bool help = false;
   bool version = false;
   bool book = false;
-  bool strict = false;    // the converter's strict reading (no -l)
-  std::string output;     // -o: the PDF's name, or empty
-  int jobs = 0;           // -j: programs run at once; 0 for the machine's cores
-  FrontMatter front;      // --title, --subtitle, --compiler, --date
+  bool strict = false;     // the converter's strict reading (no -l)
+  std::string output;      // -o: the PDF's name, or empty
+  int jobs = 0;            // -j: programs run at once; 0 for the machine's cores
+  FrontMatter front;       // --title, --subtitle, --compiler, --date
   std::string front_file;  // --front
   bool key_index = false;
   bool rhythm_index = false;
-  bool incipits = false;  // a page of every tune's opening bars
+  bool incipits = false;                       // a page of every tune's opening bars
   std::vector<std::string> converter_options;  // passed on to the converter
   std::vector<Selection> selections;
 };

@@ -14,6 +14,7 @@
 
 #include "pdf/book.h"
 #include "pdf/process.h"
+#include "pdf/text_files.h"
 #include "pdf/typeset.h"
 
 namespace fs = std::filesystem;
@@ -23,17 +24,8 @@ namespace {
 constexpr const char* kTexPackages =
     "texlive-music texlive-fonts-recommended texlive-plain-generic";
 
-void say(const std::string& text) { std::fprintf(stderr, "morvalen-pdf: %s\n", text.c_str()); }
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool write_file(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out);
+void say(const std::string& text) {
+  std::fprintf(stderr, "morvalen-pdf: %s\n", text.c_str());
 }
 
 bool is_file(const std::string& path) {
@@ -71,7 +63,8 @@ class WorkFolder {
 // `text` with every mention of the work folder taken out, so that no
 // report names a file that is gone when the user reads it.
 std::string without_folder(std::string text, const std::string& folder) {
-  for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at)) {
+  for (size_t at = text.find(folder); at != std::string::npos;
+       at = text.find(folder, at)) {
     size_t end = at + folder.size();
     if (end < text.size() && text[end] == '/') ++end;
     text.erase(at, end - at);
@@ -89,7 +82,8 @@ std::string absolute(const std::string& path) {
 // The macro file: $MORVALEN_HEADER, else the installed one beside the
 // program, else the source tree's.
 std::string find_header(const PdfSetup& setup) {
-  if (const char* given = std::getenv("MORVALEN_HEADER"); given != nullptr && *given != '\0') {
+  if (const char* given = std::getenv("MORVALEN_HEADER");
+      given != nullptr && *given != '\0') {
     return given;
   }
   std::string installed = setup.own_folder + "/../share/morvalen/header.tex";
@@ -101,7 +95,8 @@ std::string find_header(const PdfSetup& setup) {
 // The program `name`: from the environment variable `variable`, else
 // beside this one, else on the PATH.
 std::string find_tool(const char* name, const char* variable, const PdfSetup& setup) {
-  if (const char* given = std::getenv(variable); given != nullptr && *given != '\0') return given;
+  if (const char* given = std::getenv(variable); given != nullptr && *given != '\0')
+    return given;
   return find_program(name, setup.own_folder);
 }
 
@@ -119,8 +114,11 @@ std::string find_book_format(const std::string& header) {
 bool valid_utf8(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    int more = c < 0x80 ? 0 : c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2
-                         : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
+    int more = c < 0x80                 ? 0
+               : c >= 0xC2 && c <= 0xDF ? 1
+               : c >= 0xE0 && c <= 0xEF ? 2
+               : c >= 0xF0 && c <= 0xF4 ? 3
+                                        : -1;
     if (more < 0 || i + static_cast<size_t>(more) >= text.size()) return false;
     for (int k = 1; k <= more; ++k) {
       unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
@@ -146,7 +144,8 @@ bool files_in_utf8(const std::vector<Selection>& selections) {
     if (!is_file(path)) path += ".abc";
     std::string text = read_file(path);
     if (!valid_utf8(text)) return false;
-    for (char c : text) beyond_ascii = beyond_ascii || static_cast<unsigned char>(c) >= 0x80;
+    for (char c : text)
+      beyond_ascii = beyond_ascii || static_cast<unsigned char>(c) >= 0x80;
   }
   return beyond_ascii;
 }
@@ -224,8 +223,9 @@ class PdfRun {
       return false;
     }
     tools_ = {"etex", "musixflx", "dvipdfmx"};
-    jobs_ = options_.jobs > 0 ? options_.jobs
-                              : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    jobs_ = options_.jobs > 0
+                ? options_.jobs
+                : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     // Joining parts needs pdfunite; without it everything is one part.
     if (!on_path("pdfunite")) {
       if (options_.book) {
@@ -236,11 +236,12 @@ class PdfRun {
     }
     std::string first = options_.selections.front().file;
     pdf_ = !options_.output.empty() ? options_.output
-           : first == "-"           ? "music.pdf"
-                                    : (first.size() > 4 && first.compare(first.size() - 4, 4, ".abc") == 0
-                                           ? first.substr(0, first.size() - 4)
-                                           : first) +
-                                          ".pdf";
+           : first == "-"
+               ? "music.pdf"
+               : (first.size() > 4 && first.compare(first.size() - 4, 4, ".abc") == 0
+                      ? first.substr(0, first.size() - 4)
+                      : first) +
+                     ".pdf";
     pdf_ = absolute(pdf_);
     return true;
   }
@@ -274,7 +275,8 @@ class PdfRun {
     if (!given.subtitle.empty()) front_.subtitle = given.subtitle;
     if (!given.compiler.empty()) front_.compiler = given.compiler;
     if (!given.date.empty()) front_.date = given.date;
-    if (front_.title.empty()) front_.title = file_stem(fs::path(pdf_).filename().string());
+    if (front_.title.empty())
+      front_.title = file_stem(fs::path(pdf_).filename().string());
     utf8_ = options_.book && files_in_utf8(options_.selections);
     return true;
   }
@@ -322,7 +324,8 @@ class PdfRun {
       std::string heading = selection.heading;
       if (heading.empty()) {
         auto it = front_.headings.find(selection.file);
-        if (it == front_.headings.end()) it = front_.headings.find(file_stem(selection.file));
+        if (it == front_.headings.end())
+          it = front_.headings.find(file_stem(selection.file));
         heading = it != front_.headings.end() ? it->second : file_stem(selection.file);
       }
       headings_.push_back(heading);
@@ -381,8 +384,8 @@ class PdfRun {
     for (size_t r = 0; r < options_.selections.size(); ++r) {
       std::string name = "index" + std::to_string(r + 1);
       std::error_code error;
-      fs::copy_file(book_format_, folder_ + "/index.fmt", fs::copy_options::overwrite_existing,
-                    error);
+      fs::copy_file(book_format_, folder_ + "/index.fmt",
+                    fs::copy_options::overwrite_existing, error);
       std::vector<std::string> argv = converter({"-i", "-k"});
       if (utf8_) argv.emplace_back("-u");
       argv.push_back("-o");
@@ -426,9 +429,10 @@ class PdfRun {
       bool wanted;
       int group;  // 0 none, 1 key, 2 rhythm
     };
-    for (const Wanted& index : {Wanted{"Index of titles", "T", true, 0},
-                                Wanted{"Index by key", "KT", options_.key_index, 1},
-                                Wanted{"Index by rhythm", "RT", options_.rhythm_index, 2}}) {
+    for (const Wanted& index :
+         {Wanted{"Index of titles", "T", true, 0},
+          Wanted{"Index by key", "KT", options_.key_index, 1},
+          Wanted{"Index by rhythm", "RT", options_.rhythm_index, 2}}) {
       if (!index.wanted) continue;
       std::string name = std::string("sorted-") + index.priority;
       write_file(folder_ + "/" + name, text);
@@ -439,8 +443,9 @@ class PdfRun {
       if (utf8_) argv.emplace_back("-u");
       if (run_command({argv, folder_, folder_ + "/" + name + ".out"}) != 0) {
         say("tessaly could not sort the book's index:");
-        std::fprintf(stderr, "  %s\n",
-                     without_folder(read_file(folder_ + "/" + name + ".out"), folder_).c_str());
+        std::fprintf(
+            stderr, "  %s\n",
+            without_folder(read_file(folder_ + "/" + name + ".out"), folder_).c_str());
         return false;
       }
       std::map<std::string, std::vector<size_t>> pool = by_text;
@@ -452,7 +457,9 @@ class PdfRun {
         it->second.pop_back();
         int page = page_of(i);
         if (page <= 0) continue;
-        std::string group = index.group == 1 ? record.key : index.group == 2 ? record.rhythm : "";
+        std::string group = index.group == 1   ? record.key
+                            : index.group == 2 ? record.rhythm
+                                               : "";
         if (index.group == 2 && group.empty()) group = "(no rhythm)";
         entries.push_back({record.title, page, group});
         bool first_title = i == 0 || ids[i - 1] != ids[i];
@@ -484,7 +491,8 @@ class PdfRun {
         if (first > 0) contents.emplace_back(headings_[r], first);
       }
     }
-    problem = typeset_plain(folder_, "front", front_tex(front_, contents), tools_, nullptr);
+    problem =
+        typeset_plain(folder_, "front", front_tex(front_, contents), tools_, nullptr);
     if (!problem.empty()) {
       say("TeX stopped on the book's title page: " + without_folder(problem, folder_));
       return false;
@@ -520,7 +528,8 @@ class PdfRun {
     if (tunes.empty()) return true;
     TypesetJob job;
     job.folder = folder_;
-    job.prologue = source.prologue + "\\abcincipits{" + std::to_string(first_page) + "}\n";
+    job.prologue =
+        source.prologue + "\\abcincipits{" + std::to_string(first_page) + "}\n";
     job.epilogue = source.epilogue;
     job.tools = tools_;
     job.jobs = 1;  // one part: its pages are numbered in one run
@@ -528,7 +537,8 @@ class PdfRun {
     job.name = "incipits";
     TypesetResult result = typeset(job, tunes);
     if (!result.ok) {
-      say("TeX stopped on the page of incipits: " + without_folder(result.error, folder_));
+      say("TeX stopped on the page of incipits: " +
+          without_folder(result.error, folder_));
       return false;
     }
     // An incipit that cannot be set is left out of its page; the tune is

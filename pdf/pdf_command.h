@@ -7,7 +7,7 @@
 
 // Where the command finds what it runs and reads.
 struct PdfSetup {
-  std::string own_folder;   // the folder of the running program
+  std::string own_folder;       // the folder of the running program
   std::string source_examples;  // the source tree's examples folder, where
                                 // the program is run from its build, or empty
 };

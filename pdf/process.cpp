@@ -13,7 +13,7 @@
 namespace {
 
 bool executable(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
          access(path.c_str(), X_OK) == 0;
 }
@@ -31,7 +31,8 @@ pid_t start_command(const Command& command) {
     return -1;
   }
   std::vector<char*> argv;
-  for (const std::string& arg : command.argv) argv.push_back(const_cast<char*>(arg.c_str()));
+  for (const std::string& arg : command.argv)
+    argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   int out = -1;
   if (!command.output.empty()) {

@@ -16,9 +16,9 @@ struct Command {
   std::vector<std::string> argv;  // the program (a path, or a name looked up
                                   // on the PATH) and its arguments
   std::string folder;             // the folder it runs in; empty for ours
-  std::string output;  // a file for its standard output and error; empty to
-                       // share ours
-  bool null_input = true;  // its standard input is /dev/null, not ours
+  std::string output;             // a file for its standard output and error; empty to
+                                  // share ours
+  bool null_input = true;         // its standard input is /dev/null, not ours
 };
 
 // Starts `command` and returns its process id, or -1 when it cannot be

@@ -17,7 +17,7 @@ struct TexError {
 // What the log of one TeX run holds.
 struct TexLog {
   std::vector<TexError> errors;
-  int pages = -1;  // the pages written, or -1 when TeX wrote no output
+  int pages = -1;         // the pages written, or -1 when TeX wrote no output
   bool finished = false;  // TeX's run reached its end ("Output written" or
                           // "No pages of output")
 };

@@ -100,7 +100,8 @@ TexSource split_tex(std::string_view text) {
     tune.number = definition(tune.text, "Xstring");
     size_t begin = tune.number.find_first_not_of(" \t");
     size_t last = tune.number.find_last_not_of(" \t");
-    tune.number = begin == std::string::npos ? "" : tune.number.substr(begin, last - begin + 1);
+    tune.number =
+        begin == std::string::npos ? "" : tune.number.substr(begin, last - begin + 1);
     tune.title = definition(tune.text, "Tstring");
     tune.lines = count_lines(tune.text);
   }

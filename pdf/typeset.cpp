@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -16,19 +16,9 @@
 
 #include "pdf/process.h"
 #include "pdf/tex_log.h"
+#include "pdf/text_files.h"
 
 namespace {
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool write_file(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out);
-}
 
 // A TeX document of tunes: its text and the lines each tune takes.
 struct Document {
@@ -49,17 +39,18 @@ struct Outcome {
 
 // One part of the collection and what it holds.
 struct Part {
-  std::string name;        // its file names' stem in the work folder
-  std::vector<int> ids;    // its tunes
-  int first_page = 1;      // the page number it starts on
-  int pages = 0;           // its pages once typeset
-  Outcome outcome;         // how its last typesetting went
+  std::string name;          // its file names' stem in the work folder
+  std::vector<int> ids;      // its tunes
+  int first_page = 1;        // the page number it starts on
+  int pages = 0;             // its pages once typeset
+  Outcome outcome;           // how its last typesetting went
   std::atomic<int> pass{0};  // the pass running now, for the progress line
 };
 
 class Typesetter {
  public:
-  Typesetter(const TypesetJob& job, std::vector<BookTune>& tunes) : job_(job), tunes_(tunes) {}
+  Typesetter(const TypesetJob& job, std::vector<BookTune>& tunes)
+      : job_(job), tunes_(tunes) {}
 
   Document document(const std::vector<int>& ids, int first_page, bool book) const {
     Document doc;
@@ -94,7 +85,8 @@ class Typesetter {
   Outcome tex_pass(const std::string& name, int pass, std::atomic<int>* shown) const {
     if (shown != nullptr) *shown = pass;
     Command etex{{job_.tools.etex, "-interaction=nonstopmode", name + ".tex"},
-                 job_.folder, job_.folder + "/" + name + ".out"};
+                 job_.folder,
+                 job_.folder + "/" + name + ".out"};
     Outcome outcome;
     outcome.pass = pass;
     std::remove((job_.folder + "/" + name + ".log").c_str());
@@ -107,7 +99,8 @@ class Typesetter {
     outcome.pages = log.pages;
     if (outcome.errors.empty() && (!log.finished || log.pages < 0)) {
       outcome.failure = "TeX ended without writing its output";
-      if (!log.finished) outcome.errors.push_back({"TeX ended before the end of the tunes", "", 0});
+      if (!log.finished)
+        outcome.errors.push_back({"TeX ended before the end of the tunes", "", 0});
     }
     outcome.ok = outcome.errors.empty() && outcome.failure.empty();
     if (outcome.ok) outcome.pass = 0;
@@ -134,7 +127,8 @@ class Typesetter {
     if (run_command(flx) != 0) {
       outcome.ok = false;
       outcome.pass = 1;
-      outcome.failure = "musixflx failed: " + first_line(read_file(stem + ".flx"), "musixflx");
+      outcome.failure =
+          "musixflx failed: " + first_line(read_file(stem + ".flx"), "musixflx");
       return outcome;
     }
     return tex_pass(name, 2, shown);
@@ -165,11 +159,13 @@ class Typesetter {
 
   // The tunes of `doc` at the lines of `errors`; an error at no tune's line
   // gives none.
-  static std::vector<int> suspects(const Document& doc, const std::vector<TexError>& errors) {
+  static std::vector<int> suspects(const Document& doc,
+                                   const std::vector<TexError>& errors) {
     std::set<int> found;
     for (const TexError& error : errors) {
       for (size_t i = 0; i < doc.ids.size(); ++i) {
-        if (error.line >= doc.first[i] && error.line <= doc.last[i]) found.insert(static_cast<int>(i));
+        if (error.line >= doc.first[i] && error.line <= doc.last[i])
+          found.insert(static_cast<int>(i));
       }
     }
     return std::vector<int>(found.begin(), found.end());
@@ -270,7 +266,8 @@ std::vector<std::vector<int>> share_out(const std::vector<BookTune>& tunes, int 
   double so_far = 0;
   for (size_t i = 0; i < tunes.size(); ++i) {
     double due = unit * (first + static_cast<double>(shares.size()) - 1);
-    if (so_far >= due && static_cast<int>(shares.size()) < parts && !shares.back().empty()) {
+    if (so_far >= due && static_cast<int>(shares.size()) < parts &&
+        !shares.back().empty()) {
       shares.emplace_back();
     }
     shares.back().push_back(static_cast<int>(i));
@@ -286,7 +283,8 @@ void count_progress(const std::string& text, int* tunes, int* pages) {
   int runs = 0;
   for (size_t i = 0; i < text.size();) {
     if (text[i] != '*') {
-      if (text[i] == '[' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9') {
+      if (text[i] == '[' && i + 1 < text.size() && text[i + 1] >= '0' &&
+          text[i + 1] <= '9') {
         ++*pages;
       }
       ++i;
@@ -319,17 +317,35 @@ std::string tex_escape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '\\': out += "$\\backslash$"; break;
-      case '{': out += "$\\{$"; break;
-      case '}': out += "$\\}$"; break;
-      case '$': case '&': case '#': case '%': case '_':
+      case '\\':
+        out += "$\\backslash$";
+        break;
+      case '{':
+        out += "$\\{$";
+        break;
+      case '}':
+        out += "$\\}$";
+        break;
+      case '$':
+      case '&':
+      case '#':
+      case '%':
+      case '_':
         out += '\\';
         out += c;
         break;
-      case '^': out += "\\^{}"; break;
-      case '~': out += "\\~{}"; break;
-      case '\n': case '\r': out += ' '; break;
-      default: out += c;
+      case '^':
+        out += "\\^{}";
+        break;
+      case '~':
+        out += "\\~{}";
+        break;
+      case '\n':
+      case '\r':
+        out += ' ';
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -343,12 +359,14 @@ std::string typeset_plain(const std::string& folder, const std::string& name,
                           const std::string& text, const TexTools& tools, int* pages) {
   std::string stem = folder + "/" + name;
   if (!write_file(stem + ".tex", text)) return "cannot write in the work folder";
-  Command etex{{tools.etex, "-interaction=nonstopmode", name + ".tex"}, folder, stem + ".out"};
+  Command etex{
+      {tools.etex, "-interaction=nonstopmode", name + ".tex"}, folder, stem + ".out"};
   if (run_command(etex) < 0) return "TeX could not be run";
   TexLog log = read_tex_log(read_file(stem + ".log"));
   if (!log.errors.empty()) {
     std::string why = log.errors.front().message;
-    if (!log.errors.front().context.empty()) why += " (at: " + log.errors.front().context + ")";
+    if (!log.errors.front().context.empty())
+      why += " (at: " + log.errors.front().context + ")";
     return why;
   }
   if (log.pages <= 0) return "TeX wrote no pages";
@@ -406,7 +424,8 @@ TypesetResult typeset(const TypesetJob& job, std::vector<BookTune>& tunes) {
     part.pages = part.outcome.ok ? part.outcome.pages : 0;
     publish(part.first_page + part.pages, !part.outcome.ok);
     if (part.outcome.ok && !part.ids.empty()) {
-      Command pdf{{job.tools.dvipdf, "-q", part.name + ".dvi"}, job.folder,
+      Command pdf{{job.tools.dvipdf, "-q", part.name + ".dvi"},
+                  job.folder,
                   job.folder + "/" + part.name + ".dvipdf"};
       if (run_command(pdf) != 0) part.outcome.failure = "the DVI-to-PDF converter failed";
     }
@@ -447,7 +466,8 @@ TypesetResult typeset(const TypesetJob& job, std::vector<BookTune>& tunes) {
       std::istringstream in(read_file(job.folder + "/" + part.name + ".pg"));
       int id = 0, at = 0;
       while (in >> id >> at) {
-        if (id >= 0 && static_cast<size_t>(id) < tunes.size()) tunes[static_cast<size_t>(id)].page = at;
+        if (id >= 0 && static_cast<size_t>(id) < tunes.size())
+          tunes[static_cast<size_t>(id)].page = at;
       }
     }
   }

@@ -28,11 +28,11 @@ struct TexTools {
 // A tune to typeset, with where it came from.
 struct BookTune {
   TexTune tex;
-  std::string file;     // the tune file as the user named it
-  int section = 0;      // the number of the file's selection, from 0
-  int page = 0;         // the page its heading is printed on, once known
+  std::string file;       // the tune file as the user named it
+  int section = 0;        // the number of the file's selection, from 0
+  int page = 0;           // the page its heading is printed on, once known
   bool left_out = false;  // TeX could not typeset it
-  std::string why;      // TeX's message, for a tune left out
+  std::string why;        // TeX's message, for a tune left out
 };
 
 // What the typesetting is asked to do.
@@ -41,20 +41,20 @@ struct TypesetJob {
   std::string prologue;  // the converter's prologue and epilogue
   std::string epilogue;
   TexTools tools;
-  int jobs = 1;          // how many programs may run at once
-  bool book = false;     // record each tune's page and set running heads
+  int jobs = 1;                       // how many programs may run at once
+  bool book = false;                  // record each tune's page and set running heads
   std::vector<std::string> headings;  // book: each section's running head
-  int first_page = 1;    // the page number of the first tune page
-  bool progress = false;  // show a progress line on the standard error
-  std::string name = "part";  // the stem of the parts' files
+  int first_page = 1;                 // the page number of the first tune page
+  bool progress = false;              // show a progress line on the standard error
+  std::string name = "part";          // the stem of the parts' files
 };
 
 // The outcome of typesetting.
 struct TypesetResult {
   bool ok = false;
-  std::string error;                 // why no PDF was made, when not ok
-  std::vector<std::string> pdfs;     // the parts' PDFs in order (paths)
-  int pages = 0;                     // pages of all parts
+  std::string error;              // why no PDF was made, when not ok
+  std::vector<std::string> pdfs;  // the parts' PDFs in order (paths)
+  int pages = 0;                  // pages of all parts
 };
 
 // Typesets `tunes` (their order is the book's). Fills in each tune's `page`

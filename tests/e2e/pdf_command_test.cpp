@@ -60,7 +60,8 @@ TEST(PdfCommand, UsageHelpAndVersionNeedNothingElse) {
   EXPECT_EQ(help.out.rfind("usage: morvalen-pdf", 0), 0u);
   EXPECT_NE(help.out.find("--book"), std::string::npos);
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("morvalen-pdf [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+  EXPECT_TRUE(std::regex_match(version.out,
+                               std::regex("morvalen-pdf [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << version.out;
 
   RunResult wrong = run_pdf({"--bok", "a.abc"}, {});
@@ -85,35 +86,40 @@ const char* const kMoves =
     "X:8\nT:Good Four\nM:4/4\nL:1/4\nK:C\nCDEF|GABc|\n";
 
 TEST(PdfCommand, TunesThatStopTexAreLeftOutAndNamed) {
-  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
   RunResult run = run_pdf({"--strict", "-o", "out.pdf", "bad.abc", "moves.abc"},
                           {{"bad.abc", kBadTunes}, {"moves.abc", kMoves}});
   EXPECT_EQ(run.status, 1);
   ASSERT_TRUE(run.files.count("out.pdf")) << run.err;
   std::string text;
   for (const std::string& page : pdf_pages(run.files["out.pdf"])) text += page;
-  for (const char* good : {"1. Good One", "3. Good Two", "6. Good Three", "8. Good Four"}) {
+  for (const char* good :
+       {"1. Good One", "3. Good Two", "6. Good Three", "8. Good Four"}) {
     EXPECT_NE(text.find(good), std::string::npos) << good;
   }
   for (const char* bad : {"Math Part", "Hrrg", "Broken Annotation", "Two Moves"}) {
     EXPECT_EQ(text.find(bad), std::string::npos) << bad;
   }
   // Each left out by its file, number and title, with TeX's message.
-  for (const char* line : {"morvalen-pdf: left out bad.abc:2 Math Part: TeX stopped on it:\n"
-                           "  Missing $ inserted.\n",
-                           "morvalen-pdf: left out bad.abc:4 Fiddler \\Hrrg Reel: TeX stopped on it:\n"
-                           "  Undefined control sequence.\n",
-                           "morvalen-pdf: left out bad.abc:5 Broken Annotation: TeX stopped on it:\n"
-                           "  Missing number, treated as zero.\n",
-                           "morvalen-pdf: left out moves.abc:7 Two Moves: TeX stopped on it:\n"}) {
+  for (const char* line :
+       {"morvalen-pdf: left out bad.abc:2 Math Part: TeX stopped on it:\n"
+        "  Missing $ inserted.\n",
+        "morvalen-pdf: left out bad.abc:4 Fiddler \\Hrrg Reel: TeX stopped on it:\n"
+        "  Undefined control sequence.\n",
+        "morvalen-pdf: left out bad.abc:5 Broken Annotation: TeX stopped on it:\n"
+        "  Missing number, treated as zero.\n",
+        "morvalen-pdf: left out moves.abc:7 Two Moves: TeX stopped on it:\n"}) {
     EXPECT_NE(run.err.find(line), std::string::npos) << line << "\nin:\n" << run.err;
   }
-  EXPECT_EQ(run.err.find("/morvalen-pdf."), std::string::npos) << "a temporary path: " << run.err;
+  EXPECT_EQ(run.err.find("/morvalen-pdf."), std::string::npos)
+      << "a temporary path: " << run.err;
   EXPECT_NE(run.out.find("PDF: "), std::string::npos);
 
   // Read leniently (the default), the texts print as written; the tune
   // with the moves is still left out.
-  RunResult lenient = run_pdf({"moves.abc", "bad.abc"}, {{"bad.abc", kBadTunes}, {"moves.abc", kMoves}});
+  RunResult lenient =
+      run_pdf({"moves.abc", "bad.abc"}, {{"bad.abc", kBadTunes}, {"moves.abc", kMoves}});
   EXPECT_EQ(lenient.status, 1);
   std::string all;
   for (const std::string& page : pdf_pages(lenient.files["moves.pdf"])) all += page;
@@ -154,13 +160,15 @@ std::string printed_title(std::string title) {
 }
 
 TEST(PdfCommand, BookOfTheExamplesIndexesEveryTitleWithItsPage) {
-  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
-  const char* names[] = {"airs.abc", "duets.abc", "hornpipes.abc", "jigs.abc",
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
+  const char* names[] = {"airs.abc",  "duets.abc", "hornpipes.abc", "jigs.abc",
                          "pipes.abc", "reels.abc", "waltzes.abc"};
   Files files;
-  std::vector<std::string> args{"--book", "--incipits", "--title", "Tunes of the Valley",
-                                "--compiler", "A. Fiddler", "--date", "June 2026",
-                                "-o", "book.pdf"};
+  std::vector<std::string> args{
+      "--book",     "--incipits", "--title", "Tunes of the Valley",
+      "--compiler", "A. Fiddler", "--date",  "June 2026",
+      "-o",         "book.pdf"};
   for (const char* name : names) {
     files[name] = read_source_file(EXAMPLES_DIR, name);
     args.emplace_back(name);
@@ -223,7 +231,8 @@ TEST(PdfCommand, BookOfTheExamplesIndexesEveryTitleWithItsPage) {
     EXPECT_EQ(index[i].title, expected[i]);
     // The page given is the one the title is printed on.
     ASSERT_TRUE(tune_pages.count(index[i].page)) << index[i].title;
-    EXPECT_NE(tune_pages[index[i].page].find(printed_title(index[i].title)), std::string::npos)
+    EXPECT_NE(tune_pages[index[i].page].find(printed_title(index[i].title)),
+              std::string::npos)
         << index[i].title << " is not on page " << index[i].page;
   }
 
@@ -231,7 +240,8 @@ TEST(PdfCommand, BookOfTheExamplesIndexesEveryTitleWithItsPage) {
   // index, each with its tune's page.
   size_t tunes = 0;
   for (const auto& [name, text] : files) {
-    for (size_t at = text.find("X:"); at != std::string::npos; at = text.find("X:", at + 1)) {
+    for (size_t at = text.find("X:"); at != std::string::npos;
+         at = text.find("X:", at + 1)) {
       tunes += at == 0 || text[at - 1] == '\n';
     }
   }
@@ -263,7 +273,8 @@ std::string without_accents(const std::string& text) {
 // folded: Ä stands with A and Ö with O, and a title's outer blanks are no
 // part of it.
 TEST(PdfCommand, BookOfUtf8TunesSortsAccentedInitialsWithTheirLetters) {
-  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
   const char* tunes =
       "X:1\nT:\xC3\x96ver sj\xC3\xB6\nM:3/4\nL:1/8\nK:G\nGABc d2|\n\n"
       "X:2\nT:\xC3\x84ppelbo g\xC3\xA5ngl\xC3\xA5t\nM:3/4\nL:1/8\nK:D\nDEFG A2|\n\n"
@@ -279,8 +290,9 @@ TEST(PdfCommand, BookOfUtf8TunesSortsAccentedInitialsWithTheirLetters) {
   }
   std::vector<std::string> titles;
   for (const Entry& e : index) titles.push_back(e.title);
-  EXPECT_EQ(titles, (std::vector<std::string>{"Anders polska", "Appelbo ganglat", "Bjallerklang",
-                                               "Ostgotasverpen", "Over sjo"}));
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"Anders polska", "Appelbo ganglat", "Bjallerklang",
+                                      "Ostgotasverpen", "Over sjo"}));
 }
 
 }  // namespace

@@ -60,15 +60,18 @@ TEST(SplitTex, TunesWithTheirNumbersTitlesAndLines) {
 }
 
 TEST(SplitTex, OutputWithoutTunes) {
-  TexSource source = split_tex("\\input header\n\\startmuflex%\n\\vfill\n\\endmuflex%\n\\end%\n");
+  TexSource source =
+      split_tex("\\input header\n\\startmuflex%\n\\vfill\n\\endmuflex%\n\\end%\n");
   EXPECT_TRUE(source.tunes.empty());
   EXPECT_EQ(source.prologue, "\\input header\n\\startmuflex%\n\\vfill\n");
   EXPECT_EQ(source.epilogue, "\\endmuflex%\n\\end%\n");
   // A line that starts the music after a tune began is that tune's.
-  const char* late = "\\message{********** A ****}%\n\\startmuflex%\n\\tune{x}\n\\endmuflex%\n";
+  const char* late =
+      "\\message{********** A ****}%\n\\startmuflex%\n\\tune{x}\n\\endmuflex%\n";
   TexSource odd = split_tex(late);
   ASSERT_EQ(odd.tunes.size(), 1u);
-  EXPECT_EQ(odd.tunes[0].text, "\\message{********** A ****}%\n\\startmuflex%\n\\tune{x}\n");
+  EXPECT_EQ(odd.tunes[0].text,
+            "\\message{********** A ****}%\n\\startmuflex%\n\\tune{x}\n");
   EXPECT_EQ(count_lines("a\nb"), 2);
   EXPECT_EQ(count_lines(""), 0);
 }
@@ -106,10 +109,10 @@ TEST(TexLog, ErrorsWithTheLinesTheyWereMetAtAndThePages) {
 
 TEST(PdfOptions, OwnOptionsConverterOptionsAndSelections) {
   PdfOptions options;
-  std::string error = read_options({"--book", "-t:^2", "-x", "-k", "--title", "Tunes",
-                                    "-o", "b.pdf", "\\vfill", "--heading", "Reels",
-                                    "reels.abc:1-3", "jigs", "\\eject", "--key-index"},
-                                   options);
+  std::string error = read_options(
+      {"--book", "-t:^2", "-x", "-k", "--title", "Tunes", "-o", "b.pdf", "\\vfill",
+       "--heading", "Reels", "reels.abc:1-3", "jigs", "\\eject", "--key-index"},
+      options);
   EXPECT_EQ(error, "");
   EXPECT_TRUE(options.book);
   EXPECT_TRUE(options.key_index);
@@ -160,7 +163,8 @@ TEST(FrontMatter, KeywordsHeadingsAndMistakes) {
 
   EXPECT_EQ(read_front_matter("title: A\nauthor: B\n", front),
             "line 2: unknown keyword \"author\"");
-  EXPECT_EQ(read_front_matter("\ntitle A\n", front), "line 2: no colon after its keyword");
+  EXPECT_EQ(read_front_matter("\ntitle A\n", front),
+            "line 2: no colon after its keyword");
 }
 
 TEST(BookIndex, RecordsMatchTheirTunesByNumberAndJointNumber) {
@@ -180,7 +184,8 @@ TEST(BookIndex, RecordsMatchTheirTunesByNumberAndJointNumber) {
   EXPECT_EQ(records[3].meter, "3/4");
   EXPECT_EQ(records[3].opening, "A2 B|");
   EXPECT_EQ(records[3].text, "Last One\n7\n\nA\n\n3/4\n1/4\nA2 B|\n");
-  std::vector<int> ids = match_records(records, {{"5", "The Kesh Market", 20}, {"7", "Last One", 21}});
+  std::vector<int> ids =
+      match_records(records, {{"5", "The Kesh Market", 20}, {"7", "Last One", 21}});
   EXPECT_EQ(ids, (std::vector<int>{20, 20, -1, 21}));
 
   // The opening bars as tunes of their own, for the page of incipits.
