@@ -72,8 +72,9 @@ TEST(PdfCommand, UsageHelpAndVersionNeedNothingElse) {
 // Good tunes among tunes that stop TeX in different ways. Read strictly,
 // the texts of the fields go to TeX as written: a command of mathematics in
 // a part, a command TeX does not know in a title, and an annotation that
-// leaves a TeX command without its number. Read either way, a grace group
-// before two moves between staves closes a notes group twice.
+// leaves a TeX command without its number. A grace group before two moves
+// between staves, which once opened one notes group inside another, is a
+// good tune in a second file.
 const char* const kBadTunes =
     "X:1\nT:Good One\nM:4/4\nL:1/8\nK:D\nDEFG ABcd|efge dcBA|\n\n"
     "X:2\nT:Math Part\nM:4/4\nL:1/8\nP:A\\sharp\nK:D\nDEFG ABcd|efge dcBA|\n\n"
@@ -98,7 +99,7 @@ TEST(PdfCommand, TunesThatStopTexAreLeftOutAndNamed) {
        {"1. Good One", "3. Good Two", "6. Good Three", "8. Good Four"}) {
     EXPECT_NE(text.find(good), std::string::npos) << good;
   }
-  for (const char* bad : {"Math Part", "Hrrg", "Broken Annotation", "Two Moves"}) {
+  for (const char* bad : {"Math Part", "Hrrg", "Broken Annotation"}) {
     EXPECT_EQ(text.find(bad), std::string::npos) << bad;
   }
   // Each left out by its file, number and title, with TeX's message.
@@ -108,24 +109,23 @@ TEST(PdfCommand, TunesThatStopTexAreLeftOutAndNamed) {
         "morvalen-pdf: left out bad.abc:4 Fiddler \\Hrrg Reel: TeX stopped on it:\n"
         "  Undefined control sequence.\n",
         "morvalen-pdf: left out bad.abc:5 Broken Annotation: TeX stopped on it:\n"
-        "  Missing number, treated as zero.\n",
-        "morvalen-pdf: left out moves.abc:7 Two Moves: TeX stopped on it:\n"}) {
+        "  Missing number, treated as zero.\n",}) {
     EXPECT_NE(run.err.find(line), std::string::npos) << line << "\nin:\n" << run.err;
   }
   EXPECT_EQ(run.err.find("/morvalen-pdf."), std::string::npos)
       << "a temporary path: " << run.err;
   EXPECT_NE(run.out.find("PDF: "), std::string::npos);
 
-  // Read leniently (the default), the texts print as written; the tune
-  // with the moves is still left out.
+  // Read leniently (the default), the texts print as written and every
+  // tune is in the PDF.
   RunResult lenient =
       run_pdf({"moves.abc", "bad.abc"}, {{"bad.abc", kBadTunes}, {"moves.abc", kMoves}});
-  EXPECT_EQ(lenient.status, 1);
+  EXPECT_EQ(lenient.status, 0) << lenient.err;
   std::string all;
   for (const std::string& page : pdf_pages(lenient.files["moves.pdf"])) all += page;
-  EXPECT_NE(all.find("Math Part"), std::string::npos);
-  EXPECT_NE(all.find("4. Fiddler \\Hrrg Reel"), std::string::npos);
-  EXPECT_EQ(all.find("Two Moves"), std::string::npos);
+  for (const char* title : {"2. Math Part", "4. Fiddler \\Hrrg Reel", "7. Two Moves"}) {
+    EXPECT_NE(all.find(title), std::string::npos) << title;
+  }
 }
 
 // An entry of a book's index as pdftotext lays it out: a title, dot
