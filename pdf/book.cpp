@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string trim(std::string_view text) {
-  size_t begin = text.find_first_not_of(" \t\r");
-  if (begin == std::string_view::npos) return "";
-  size_t end = text.find_last_not_of(" \t\r");
-  return std::string(text.substr(begin, end - begin + 1));
-}
-
 // The macro file, read as the converter's output reads it.
 constexpr const char* kDocumentStart =
     "\\def\\abcmusix{Y}\n\\def\\abcopus{N}\n\\input header\n";
@@ -24,12 +17,8 @@ constexpr const char* kDocumentStart =
 
 std::string read_front_matter(std::string_view text, FrontMatter& front) {
   int number = 0;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line = trim(text.substr(at, end - at));
-    at = end + 1;
+  for (std::string_view whole : lines_of(text)) {
+    std::string line = trim(whole);
     ++number;
     if (line.empty() || line[0] == '#') continue;
     size_t colon = line.find(':');

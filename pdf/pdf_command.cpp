@@ -5,10 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <thread>
 
@@ -150,13 +147,17 @@ bool files_in_utf8(const std::vector<Selection>& selections) {
   return beyond_ascii;
 }
 
+// `file` without ".abc" at its end.
+std::string without_abc(std::string file) {
+  if (file.size() > 4 && file.compare(file.size() - 4, 4, ".abc") == 0) {
+    file.resize(file.size() - 4);
+  }
+  return file;
+}
+
 // A file name without its folders and without ".abc".
 std::string file_stem(const std::string& file) {
-  std::string name = fs::path(file).filename().string();
-  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".abc") == 0) {
-    name.resize(name.size() - 4);
-  }
-  return name;
+  return without_abc(fs::path(file).filename().string());
 }
 
 class PdfRun {
@@ -236,12 +237,8 @@ class PdfRun {
     }
     std::string first = options_.selections.front().file;
     pdf_ = !options_.output.empty() ? options_.output
-           : first == "-"
-               ? "music.pdf"
-               : (first.size() > 4 && first.compare(first.size() - 4, 4, ".abc") == 0
-                      ? first.substr(0, first.size() - 4)
-                      : first) +
-                     ".pdf";
+           : first == "-"           ? "music.pdf"
+                                    : without_abc(first) + ".pdf";
     pdf_ = absolute(pdf_);
     return true;
   }
@@ -381,11 +378,11 @@ class PdfRun {
     std::vector<IndexRecord> all;
     std::vector<int> ids;  // each record's tune
     std::string text;
+    std::error_code error;
+    fs::copy_file(book_format_, folder_ + "/index.fmt",
+                  fs::copy_options::overwrite_existing, error);
     for (size_t r = 0; r < options_.selections.size(); ++r) {
       std::string name = "index" + std::to_string(r + 1);
-      std::error_code error;
-      fs::copy_file(book_format_, folder_ + "/index.fmt",
-                    fs::copy_options::overwrite_existing, error);
       std::vector<std::string> argv = converter({"-i", "-k"});
       if (utf8_) argv.emplace_back("-u");
       argv.push_back("-o");
@@ -436,7 +433,6 @@ class PdfRun {
       if (!index.wanted) continue;
       std::string name = std::string("sorted-") + index.priority;
       write_file(folder_ + "/" + name, text);
-      std::error_code error;
       fs::copy_file(book_format_, folder_ + "/" + name + ".fmt",
                     fs::copy_options::overwrite_existing, error);
       std::vector<std::string> argv{tessaly_, "-f", name, "-p", index.priority};

@@ -23,8 +23,8 @@ int open_output(const std::string& path) {
   return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 
-}  // namespace
-
+// Starts `command` and returns its process id, or -1 when it cannot be
+// started (the reason is then in `errno`).
 pid_t start_command(const Command& command) {
   if (command.argv.empty()) {
     errno = EINVAL;
@@ -66,6 +66,7 @@ pid_t start_command(const Command& command) {
   return pid;
 }
 
+// Waits for the process `pid`: its exit status as run_command gives it.
 int wait_command(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
@@ -76,42 +77,11 @@ int wait_command(pid_t pid) {
   return -1;
 }
 
+}  // namespace
+
 int run_command(const Command& command) {
   pid_t pid = start_command(command);
   return pid < 0 ? -1 : wait_command(pid);
-}
-
-std::vector<int> run_commands(const std::vector<Command>& commands, int jobs) {
-  // Each child is waited for by its own id (never any child), so that other
-  // threads of the command may run programs at the same time.
-  std::vector<int> statuses(commands.size(), -1);
-  std::vector<std::pair<pid_t, size_t>> running;
-  size_t next = 0;
-  if (jobs < 1) jobs = 1;
-  while (next < commands.size() || !running.empty()) {
-    while (next < commands.size() && static_cast<int>(running.size()) < jobs) {
-      pid_t pid = start_command(commands[next]);
-      if (pid >= 0) running.emplace_back(pid, next);
-      ++next;
-    }
-    bool ended = false;
-    for (size_t i = 0; i < running.size();) {
-      int status = 0;
-      pid_t done = waitpid(running[i].first, &status, WNOHANG);
-      if (done == 0 || (done < 0 && errno == EINTR)) {
-        ++i;
-        continue;
-      }
-      statuses[running[i].second] = done < 0              ? -1
-                                    : WIFEXITED(status)   ? WEXITSTATUS(status)
-                                    : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
-                                                          : -1;
-      running.erase(running.begin() + static_cast<long>(i));
-      ended = true;
-    }
-    if (!ended && !running.empty()) usleep(10000);
-  }
-  return statuses;
 }
 
 std::string own_folder() {

@@ -6,8 +6,6 @@
 // the caller's choice or to the command's own streams.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <vector>
 
@@ -21,20 +19,11 @@ struct Command {
   bool null_input = true;         // its standard input is /dev/null, not ours
 };
 
-// Starts `command` and returns its process id, or -1 when it cannot be
-// started (the reason is then in `errno`).
-pid_t start_command(const Command& command);
-
-// Waits for the process `pid` and returns its exit status: 0 to 255 as it
-// exited, 128 + the signal's number when a signal ended it, -1 on a failure.
-int wait_command(pid_t pid);
-
-// Runs `command` to its end: its exit status, or -1 when it cannot run.
+// Runs `command` to its end: its exit status (0 to 255 as it exited, 128 +
+// the signal's number when a signal ended it), or -1 when it cannot run.
+// Only this child is waited for, so that other threads may run programs at
+// the same time.
 int run_command(const Command& command);
-
-// Runs the commands, at most `jobs` at once, and returns their exit statuses
-// in their order.
-std::vector<int> run_commands(const std::vector<Command>& commands, int jobs);
 
 // The folder that holds the running program, from /proc/self/exe; empty
 // when it cannot be told.

@@ -1,6 +1,8 @@
 // The converter's TeX output taken apart into its tunes (see tex_source.h).
 #include "pdf/tex_source.h"
 
+#include "pdf/text_files.h"
+
 namespace {
 
 constexpr std::string_view kTuneStart = "\\message{**********";
@@ -95,13 +97,9 @@ TexSource split_tex(std::string_view text) {
   }
   source.tunes = std::move(printed);
   for (TexTune& tune : source.tunes) {
-    // The number as written after X:, blanks and all; without them, as
-    // the index gives it.
-    tune.number = definition(tune.text, "Xstring");
-    size_t begin = tune.number.find_first_not_of(" \t");
-    size_t last = tune.number.find_last_not_of(" \t");
-    tune.number =
-        begin == std::string::npos ? "" : tune.number.substr(begin, last - begin + 1);
+    // The number without the blanks written around it, as the index gives
+    // it.
+    tune.number = trim(definition(tune.text, "Xstring"));
     tune.title = definition(tune.text, "Tstring");
     tune.lines = count_lines(tune.text);
   }

@@ -6,9 +6,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -19,6 +16,14 @@
 #include "pdf/text_files.h"
 
 namespace {
+
+// TeX's message of `error`, then the text where TeX met it between
+// `before` and `after`, where the log gives it.
+std::string error_text(const TexError& error, const char* before, const char* after) {
+  std::string text = error.message;
+  if (!error.context.empty()) text += before + error.context + after;
+  return text;
+}
 
 // A TeX document of tunes: its text and the lines each tune takes.
 struct Document {
@@ -122,9 +127,7 @@ class Typesetter {
     }
     outcome = tex_pass(name, 1, shown);
     if (!outcome.ok || !full) return outcome;
-    write_file(stem + ".mxp1", read_file(stem + ".mxp"));
-    Command flx{{job_.tools.musixflx, name}, job_.folder, stem + ".flx"};
-    if (run_command(flx) != 0) {
+    if (!spacing_pass(name)) {
       outcome.ok = false;
       outcome.pass = 1;
       outcome.failure =
@@ -134,12 +137,11 @@ class Typesetter {
     return tex_pass(name, 2, shown);
   }
 
-  // MusiXTeX's spacing program on a part whose first pass went through;
-  // false when it fails (the part is then settled again in last_pass).
-  bool spacing_pass(Part& part) {
-    std::string stem = job_.folder + "/" + part.name;
-    write_file(stem + ".mxp1", read_file(stem + ".mxp"));
-    Command flx{{job_.tools.musixflx, part.name}, job_.folder, stem + ".flx"};
+  // MusiXTeX's spacing program on `name`, whose first pass went through;
+  // false when it fails (its output is then in `name`.flx).
+  bool spacing_pass(const std::string& name) const {
+    Command flx{
+        {job_.tools.musixflx, name}, job_.folder, job_.folder + "/" + name + ".flx"};
     return run_command(flx) == 0;
   }
 
@@ -212,24 +214,27 @@ class Typesetter {
   // The first tune of `ids` whose document fails where the tunes before it
   // do not, by halving; -1 when the document without any tune fails too.
   int first_failing(const std::string& name, const std::vector<int>& ids, bool full) {
+    Outcome failing;  // the outcome of the shortest head found failing
     auto fails = [&](size_t n) {
       std::vector<int> head(ids.begin(), ids.begin() + static_cast<long>(n));
       Outcome outcome = run(name, document(head, 1, job_.book), full, nullptr);
-      return std::make_pair(!outcome.ok, outcome);
+      if (!outcome.ok) failing = outcome;
+      return !outcome.ok;
     };
-    if (fails(0).first) return -1;
+    if (fails(0)) return -1;
+    // The whole list fails; it is run only where no shorter head does.
     size_t good = 0, bad = ids.size();  // fails(good) is false, fails(bad) true
     while (bad - good > 1) {
       size_t mid = good + (bad - good) / 2;
-      if (fails(mid).first) {
+      if (fails(mid)) {
         bad = mid;
       } else {
         good = mid;
       }
     }
+    if (bad == ids.size()) fails(bad);
     int id = ids[bad - 1];
-    std::vector<int> head(ids.begin(), ids.begin() + static_cast<long>(bad));
-    tunes_[static_cast<size_t>(id)].why = message_of(fails(bad).second);
+    tunes_[static_cast<size_t>(id)].why = message_of(failing);
     return id;
   }
 
@@ -245,10 +250,7 @@ class Typesetter {
   static std::string message_of(const Outcome& outcome) {
     if (!outcome.failure.empty()) return outcome.failure;
     if (outcome.errors.empty()) return "TeX stopped";
-    const TexError& error = outcome.errors.front();
-    std::string text = error.message;
-    if (!error.context.empty()) text += "\n  at: " + error.context;
-    return text;
+    return error_text(outcome.errors.front(), "\n  at: ", "");
   }
 
   const TypesetJob& job_;
@@ -363,12 +365,7 @@ std::string typeset_plain(const std::string& folder, const std::string& name,
       {tools.etex, "-interaction=nonstopmode", name + ".tex"}, folder, stem + ".out"};
   if (run_command(etex) < 0) return "TeX could not be run";
   TexLog log = read_tex_log(read_file(stem + ".log"));
-  if (!log.errors.empty()) {
-    std::string why = log.errors.front().message;
-    if (!log.errors.front().context.empty())
-      why += " (at: " + log.errors.front().context + ")";
-    return why;
-  }
+  if (!log.errors.empty()) return error_text(log.errors.front(), " (at: ", ")");
   if (log.pages <= 0) return "TeX wrote no pages";
   if (pages != nullptr) *pages = log.pages;
   Command pdf{{tools.dvipdf, "-q", name + ".dvi"}, folder, stem + ".dvipdf"};
@@ -409,7 +406,7 @@ TypesetResult typeset(const TypesetJob& job, std::vector<BookTune>& tunes) {
       told.notify_all();
     };
     part.outcome = setter.settle(part, false);
-    bool flx = part.outcome.ok && setter.spacing_pass(part);
+    bool flx = part.outcome.ok && setter.spacing_pass(part.name);
     if (job.book) {
       std::unique_lock<std::mutex> wait(lock);
       told.wait(wait, [&] { return first_page[k] >= 0 || stopped; });
