@@ -14,6 +14,8 @@ const char* const kPdfUsage =
     "  -o file.pdf      the PDF to write\n"
     "  --strict         read the tunes strictly (without morvalen's -l)\n"
     "  -j n             run at most n programs at once (default: the cores)\n"
+    "  --bar-numbers W  which bars show their number: line (the first bar of\n"
+    "                   each line, the default), N (every N-th bar) or none\n"
     "  -t, -t:^n, ...   transpose, as morvalen does; other morvalen options\n"
     "                   (such as -u) go to it as they are\n"
     "  --book           a book: title page, running heads and page numbers,\n"
@@ -60,6 +62,15 @@ std::string read_options(const std::vector<std::string>& args, PdfOptions& optio
       if (!has_value) return "no value after -j";
       options.jobs = std::atoi(args[++i].c_str());
       if (options.jobs < 1 || options.jobs > 64) return "-j takes a number from 1 to 64";
+    } else if (arg == "--bar-numbers") {
+      if (!has_value) return "no value after --bar-numbers";
+      const std::string& when = args[++i];
+      bool number = !when.empty() && when.size() <= 4 &&
+                    when.find_first_not_of("0123456789") == std::string::npos &&
+                    std::atoi(when.c_str()) > 0;
+      if (when != "line" && when != "none" && !number)
+        return "--bar-numbers takes line, none or a number of bars from 1 to 9999";
+      options.bar_numbers = number ? std::to_string(std::atoi(when.c_str())) : when;
     } else if (arg == "-h" || arg == "--help") {
       options.help = true;
     } else if (arg == "--version") {

@@ -27,6 +27,7 @@ struct PdfOptions {
   bool strict = false;     // the converter's strict reading (no -l)
   std::string output;      // -o: the PDF's name, or empty
   int jobs = 0;            // -j: programs run at once; 0 for the machine's cores
+  std::string bar_numbers;  // --bar-numbers: "line", "none", "N"; empty: the macro file's
   FrontMatter front;       // --title, --subtitle, --compiler, --date
   std::string front_file;  // --front
   bool key_index = false;

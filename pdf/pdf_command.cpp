@@ -316,6 +316,8 @@ class PdfRun {
       TexSource source = split_tex(read_file(folder_ + "/" + name + ".tex"));
       if (prologue_.empty() && !source.tunes.empty()) {
         prologue_ = source.prologue;
+        if (!options_.bar_numbers.empty())
+          prologue_ += "\\abcbarnumbers{" + options_.bar_numbers + "}\n";
         epilogue_ = source.epilogue;
       }
       std::string heading = selection.heading;
@@ -525,7 +527,7 @@ class PdfRun {
     TypesetJob job;
     job.folder = folder_;
     job.prologue =
-        source.prologue + "\\abcincipits{" + std::to_string(first_page) + "}\n";
+        source.prologue + "\\abcbarnumbers{none}\\abcincipits{" + std::to_string(first_page) + "}\n";
     job.epilogue = source.epilogue;
     job.tools = tools_;
     job.jobs = 1;  // one part: its pages are numbered in one run
