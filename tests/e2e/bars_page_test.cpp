@@ -1,12 +1,13 @@
-// Bar numbers and endings on the printed page. Tunes are typeset with real
-// TeX, with the macro file's trace on (\abctracetrue: one "abc-trace" line
-// in the log for every bar line, bar number, note head of the top stave
-// and piece of an ending's bracket, with where it landed), and the page is
-// read back with pdftotext. A number stands clear of every note under it,
-// stem included; the numbers shown are those of the choice made; a
-// pickup, at the start or before a later part, is not counted; an
-// ending's bracket runs over every bar of the ending. Skipped when TeX or
-// pdftotext is missing.
+// Bar numbers, endings and short lines on the printed page. Tunes are
+// typeset with real TeX, with the macro file's trace on (\abctracetrue: one
+// "abc-trace" line in the log for every bar line, bar number, note head of
+// the top stave, piece of an ending's bracket and line's staves, with where
+// it landed), and the page is read back with pdftotext. A number stands
+// clear of every note under it, stem included; the numbers shown are those
+// of the choice made; a pickup, at the start or before a later part, is not
+// counted; an ending's bracket runs over every bar of the ending; a short
+// line keeps the spacing of the lines before it and its staves end at its
+// closing bar line. Skipped when TeX or pdftotext is missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,7 +114,7 @@ std::vector<int> numbers_printed(const std::vector<PageWord>& page) {
   std::vector<PageWord> digits;
   double title_bottom = 0;
   for (const PageWord& w : page) {
-    if (w.text == "Numbers" || w.text == "Pickups" || w.text == "Endings")
+    if (w.text == "Numbers" || w.text == "Pickups" || w.text == "Endings" || w.text == "Lines")
       title_bottom = std::max(title_bottom, w.y1);
   }
   for (const PageWord& w : page) {
@@ -297,6 +298,46 @@ TEST(BarsPage, AnEndingsBracketSpansEveryBarOfIt) {
     }
     clean(t);
   }
+}
+
+
+// Two full lines of four bars of the same notes, and a short third line of
+// one such bar.
+const char kShortLines[] =
+    "X:1\n"
+    "T:Short Lines\n"
+    "M:C\n"
+    "L:1/8\n"
+    "K:G\n"
+    "GABc dBGB|GABc dBGB|GABc dBGB|GABc dBGB|\n"
+    "GABc dBGB|GABc dBGB|GABc dBGB|GABc dBGB|\n"
+    "GABc dBGB|]\n";
+
+TEST(BarsPage, AShortLineKeepsTheSpacingAndItsStavesEndAtItsBarLine) {
+  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
+  Typeset t = typeset(kShortLines, "");
+  std::map<int, double> staff, last_bar, bar_width;
+  std::map<int, std::vector<double>> bars;
+  for (const Trace& s : of_kind(t.trace, "staff")) staff[s.line] = s.at.at("width");
+  for (const Trace& b : of_kind(t.trace, "bar")) bars[b.line].push_back(b.at.at("x"));
+  ASSERT_EQ(staff.size(), 3u);
+  ASSERT_EQ(bars.size(), 3u);
+  for (auto& [line, xs] : bars) {
+    std::sort(xs.begin(), xs.end());
+    last_bar[line] = xs.back();
+    bar_width[line] = xs.size() > 1 ? xs.back() - xs[xs.size() - 2] : xs.back();
+  }
+  // Full lines: stretched over the whole width, their staves as wide.
+  EXPECT_NEAR(staff[1], staff[2], 0.5);
+  EXPECT_NEAR(bar_width[1], bar_width[2], 0.02 * bar_width[2]);
+  // The short line's bar is as wide as theirs (the first bar of a line
+  // also holds the room after the clef: compare the line's end).
+  EXPECT_NEAR(last_bar[3], bar_width[2], 0.1 * bar_width[2]);
+  // Its staves end at its closing bar line, as the full lines' end at
+  // theirs: what the staves reach past the last bar line is the same.
+  EXPECT_LT(staff[3], staff[2] * 2 / 3);
+  EXPECT_NEAR(staff[3] - last_bar[3], staff[2] - last_bar[2], 1.0);
+  clean(t);
 }
 
 }  // namespace
