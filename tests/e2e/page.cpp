@@ -35,7 +35,11 @@ std::vector<PageWord> typeset_page(const std::string& dir, const std::string& na
                        name + ".html")) {
     return words;
   }
-  const std::string html = read_file(dir + "/" + name + ".html");
+  return page_words(read_file(dir + "/" + name + ".html"));
+}
+
+std::vector<PageWord> page_words(const std::string& html) {
+  std::vector<PageWord> words;
   static const std::regex word(
       "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
       "yMax=\"([0-9.]+)\">([^<]*)</word>");

@@ -27,3 +27,6 @@ struct PageWord {
 // page, and the TeX log in `log`. Empty when no PDF was made.
 std::vector<PageWord> typeset_page(const std::string& dir, const std::string& name,
                                    std::string& log);
+
+// The words of a page as `pdftotext -bbox` writes them.
+std::vector<PageWord> page_words(const std::string& html);
