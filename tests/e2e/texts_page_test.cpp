@@ -3,10 +3,15 @@
 // letter lost, titles centred line by line, the source's and the notes'
 // lines after the first under their text, a long word and a web address
 // broken; a short heading keeps the area and the composer on one line, at
-// the left and at the right. Skipped when TeX or pdftotext is missing.
+// the left and at the right. Every letter of a title in UTF-8 prints: the
+// long s, the Polish, Czech and Hungarian letters, quotes, dashes and signs;
+// a character with no glyph prints as a boxed question mark and the log
+// names it, and a byte that Latin-1 has no letter for does the same. Skipped
+// when TeX or pdftotext is missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -20,16 +25,21 @@ namespace {
 // MusiXTeX's text width, which the macro file keeps: 190mm.
 constexpr double kTextWidth = 190 / 25.4 * 72;
 
-// The words of a page as lines: words that share a top edge, left to right,
-// the lines from the top.
+// The words of a page as lines, from the top: words whose middles stand
+// within 2.5pt of each other (letters of several fonts share a line), left
+// to right.
 std::vector<std::vector<PageWord>> page_lines(std::vector<PageWord> words) {
-  std::sort(words.begin(), words.end(), [](const PageWord& a, const PageWord& b) {
-    return std::fabs(a.y0 - b.y0) > 0.3 ? a.y0 < b.y0 : a.x0 < b.x0;
-  });
+  const auto middle = [](const PageWord& w) { return (w.y0 + w.y1) / 2; };
+  std::sort(words.begin(), words.end(),
+            [&](const PageWord& a, const PageWord& b) { return middle(a) < middle(b); });
   std::vector<std::vector<PageWord>> lines;
   for (const PageWord& w : words) {
-    if (lines.empty() || std::fabs(lines.back().front().y0 - w.y0) > 0.3) lines.emplace_back();
+    if (lines.empty() || middle(w) - middle(lines.back().front()) > 2.5) lines.emplace_back();
     lines.back().push_back(w);
+  }
+  for (auto& line : lines) {
+    std::sort(line.begin(), line.end(),
+              [](const PageWord& a, const PageWord& b) { return a.x0 < b.x0; });
   }
   return lines;
 }
@@ -167,6 +177,115 @@ TEST(TextsPage, LongTextsWrapWithinThePageAndShortOnesStayOnOneLine) {
   EXPECT_EQ(joined(by), "Kerry Trad.");
   EXPECT_NEAR(by.front().x0, left, 0.5);
   EXPECT_NEAR(by.back().x1, right, 0.5);
+
+  std::error_code ignored;
+  if (!HasFailure()) std::filesystem::remove_all(dir, ignored);
+}
+
+// The base letter of each letter U+00C0 to U+017F, '*' for a sign; the long
+// s reads back as the f it is built from.
+const char kBaseLetters[] =
+    "AAAAAAACEEEEIIIIDNOOOOO*OUUUUYTsaaaaaaaceeeeiiiidnooooo*ouuuuyty"
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOo"
+    "RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzf";
+
+// The base letters of a text in UTF-8, in order: ASCII letters as they
+// are, the letters of Latin-1 and Latin Extended-A as their base letter;
+// accents, apostrophes and anything else left out.
+std::string base_letters(const std::string& text) {
+  std::string letters;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = text[i];
+    const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    unsigned code = length == 1 ? c : c & (0x7F >> length);
+    for (int k = 1; k < length && i + k < text.size(); ++k) code = code << 6 | (text[i + k] & 0x3F);
+    if (std::isalpha(static_cast<int>(code)) && code < 0x80) letters += static_cast<char>(code);
+    if (code >= 0xC0 && code < 0x180 && kBaseLetters[code - 0xC0] != '*') {
+      letters += kBaseLetters[code - 0xC0];
+    }
+    i += length;
+  }
+  return letters;
+}
+
+// Titles in UTF-8 (and a title in Latin-1, whose quotes have no Latin-1
+// letter), read strictly, which passes their bytes on unchanged.
+const char kLetters[] =
+    "X:1\n"
+    "T:Me\xc5\xbf\xc5\xbf" "e \xc5\xbb\xc3\xb3\xc5\x82\xc4\x87 g\xc4\x99\xc5\x9bl\xc4\x85 "
+    "ja\xc5\xba\xc5\x84 P\xc5\x99\xc3\xadli\xc5\xa1 \xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xbd "
+    "k\xc5\xaf\xc5\x88 \xc3\x81rv\xc3\xadzt\xc5\xb1r\xc5\x91 t\xc3\xbck\xc3\xb6rf\xc3\xba" "r"
+    "\xc3\xb3g\xc3\xa9p \xc4\x90\xc4\x91 \xc4\xa6\xc4\xa7 \xc5\x8a\xc5\x8b \xc5\xa6\xc5\xa7 "
+    "\xc4\xb8 \xc4\xbf\xc5\x80\n"
+    // en and em dash, dagger, double dagger, bullet, section, quotes
+    "T:\xe2\x80\x93 \xe2\x80\x94 \xe2\x80\xa0 \xe2\x80\xa1 \xe2\x80\xa2 \xc2\xa7 "
+    "\xe2\x80\x9c" "double\xe2\x80\x9d \xe2\x80\x98single\xe2\x80\x99\n"
+    // a snowman, a musical note (four bytes)
+    "T:Snow \xe2\x98\x83 and \xf0\x9f\x8e\xb5 end\n"
+    "M:4/4\nL:1/4\nK:C\nC D E F|]\n"
+    "\n"
+    "X:2\n"
+    "T:Caf\xe9 \x93quoted\x94\n"
+    "M:4/4\nL:1/4\nK:C\nC D E F|]\n";
+
+TEST(TextsPage, EveryLetterPrintsAndACharacterWithNoGlyphIsShownAndNamed) {
+  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
+  const std::string dir = make_temp_dir("abcletters");
+  RunResult r = run_morvalen({"-x", "letters.abc"}, {{"letters.abc", kLetters}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  write_file(dir + "/music.tex", r.files["music.tex"]);
+  write_file(dir + "/header.tex", read_file(std::string(EXAMPLES_DIR) + "/header.tex"));
+  std::string log;
+  const std::vector<PageWord> page = typeset_page(dir, "music", log);
+  ASSERT_FALSE(page.empty()) << "no PDF made; TeX files in " << dir;
+  EXPECT_EQ(log.find("\n!"), std::string::npos) << "TeX reported an error";
+  EXPECT_EQ(log.find("Missing character"), std::string::npos);
+  const auto lines = page_lines(page);
+
+  // Every letter, as its base letter, in order (the kra is a small capital
+  // K).
+  const int title = line_starting(lines, "1.");
+  ASSERT_GE(title, 0) << "no title";
+  std::string printed;
+  for (int i = title; i < static_cast<int>(lines.size()) && i < title + 3; ++i) {
+    printed += joined(lines[i], "");
+  }
+  const std::string want =
+      "1MeffeZolcgeslajaznPriliszlutouckykunArvizturotukorfurogepDdHhNnTtKLl";
+  EXPECT_EQ(base_letters(printed).substr(0, want.size() - 1), want.substr(1))
+      << "as printed: " << printed;
+
+  // The signs, each a word of its own.
+  const int signs = line_starting(lines, "\xe2\x80\x93");
+  ASSERT_GE(signs, 0) << "no line of signs";
+  std::vector<std::string> got;
+  for (const PageWord& w : lines[signs]) got.push_back(w.text);
+  // The further titles are joined with "; ". The snowman and the note: a
+  // replacement each, the note's four bytes taken whole.
+  const std::vector<std::string> want_signs = {
+      "\xe2\x80\x93", "\xe2\x80\x94", "\xe2\x80\xa0", "\xe2\x80\xa1", "\xe2\x80\xa2",
+      "\xc2\xa7", "\xe2\x80\x9c" "double" "\xe2\x80\x9d",
+      "\xe2\x80\x98" "single" "\xe2\x80\x99;", "Snow", "?", "and", "?", "end"};
+  EXPECT_EQ(got, want_signs);
+  // The log names the characters with no glyph.
+  EXPECT_NE(log.find("morvalen: no glyph for U+2603\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("morvalen: no glyph for U+1F3B5\n"), std::string::npos);
+  // The Latin-1 title: its letter prints, its quotes are bytes with no
+  // Latin-1 letter.
+  const int cafe = line_starting(lines, "2.");
+  ASSERT_GE(cafe, 0) << "no second title";
+  EXPECT_EQ(base_letters(joined(lines[cafe])), "Cafequoted") << joined(lines[cafe]);
+  EXPECT_EQ(std::count_if(lines[cafe].begin(), lines[cafe].end(),
+                          [](const PageWord& w) { return w.text == "?"; }),
+            2);
+  EXPECT_NE(log.find("morvalen: no glyph for byte 93\n"), std::string::npos);
+  EXPECT_NE(log.find("morvalen: no glyph for byte 94\n"), std::string::npos);
+  size_t named = 0;
+  for (size_t at = log.find("morvalen: no glyph"); at != std::string::npos;
+       at = log.find("morvalen: no glyph", at + 1)) {
+    ++named;
+  }
+  EXPECT_EQ(named, 4u) << "each character with no glyph is named once";
 
   std::error_code ignored;
   if (!HasFailure()) std::filesystem::remove_all(dir, ignored);
