@@ -14,11 +14,14 @@ The tunes of one combination are converted together, with -x, -y and no
 option, leaving out those the converter refuses (-k), and each TeX file is
 typeset with the macro file in three passes (etex, musixflx, etex).
 
-A batch that stops TeX is taken apart: every tune in it is typeset alone,
-and each one that fails is printed with its settings, its variant, TeX's
-first error with the line TeX was reading, and its text. Exits 1 when any
-tune failed (or the converter crashed), 0 when every batch typeset; exits
-77 when TeX with MusiXTeX is not installed.
+A batch that stops TeX, or whose pages hold an overfull box (a text or a
+line of music wider than the page, or a page too full; with --music-overfull
+report, a line of music is only counted), is taken apart:
+every tune in it is typeset alone, and each one that fails is printed with
+its settings, its variant, TeX's first error with the line TeX was reading
+or its overfull boxes, and its text. The overfull boxes are counted batch
+by batch. Exits 1 when any tune failed (or the converter crashed), 0 when
+every batch typeset; exits 77 when TeX with MusiXTeX is not installed.
 """
 
 import argparse
@@ -74,6 +77,41 @@ def first_error(log):
     return None
 
 
+def banner_title(line):
+    """The title of the last tune banner on a log line, or None."""
+    title = None
+    at = line.find("********** ")
+    while at >= 0:
+        if at == 0 or line[at - 1] == " ":
+            start = at + len("********** ")
+            end = line.find(" *", start)
+            title = line[start:] if end < 0 else line[start:end]
+        at = line.find("********** ", at + 1)
+    return title
+
+
+def overfull_boxes(log):
+    """The overfull boxes of a log: for each, the tune whose banner TeX showed
+    last, TeX's line about the box and the line that shows what it holds."""
+    boxes = []
+    lines = log.split("\n")
+    tune = "(before the first tune)"
+    for i, line in enumerate(lines):
+        title = banner_title(line)
+        if title:
+            tune = title
+        if line.startswith("Overfull \\hbox") or line.startswith("Overfull \\vbox"):
+            contents = lines[i + 1] if i + 1 < len(lines) else ""
+            boxes.append('tune "%s": %s\n    %s' % (tune, line, contents[:200]))
+    return boxes
+
+
+def is_music(box):
+    """Whether an overfull box is a line of music: TeX shows no letters in it,
+    where a text shows its words."""
+    return not any(c.isalpha() for c in box.split("\n", 1)[1])
+
+
 class Job:
     """One TeX file: some tunes under one combination, in one variant."""
 
@@ -82,6 +120,8 @@ class Job:
         self.files = files
         self.combination = combination
         self.variant = variant
+        self.overfull = []  # the overfull boxes of its last pass
+        self.failing_overfull = []  # those of them that fail
 
 
 def typeset(job, args):
@@ -131,6 +171,13 @@ def typeset(job, args):
             return "pass %d: %s" % (n + 1, error)
         if n == 2 and "Output written on music.dvi" not in log:
             return "TeX wrote no pages"
+        if n == 2:
+            job.overfull = overfull_boxes(log)
+            job.failing_overfull = [b for b in job.overfull
+                                    if args.music_overfull == "fail" or not is_music(b)]
+            if job.failing_overfull:
+                return "%d overfull boxes:\n%s" % (len(job.failing_overfull),
+                                                   "\n".join(job.failing_overfull))
     return None
 
 
@@ -143,6 +190,10 @@ def check_batch(job, args):
             shutil.rmtree(job.folder, ignore_errors=True)
         return []
     reports = []
+    if job.failing_overfull:
+        reports.append("batch %s (variant %s, settings: %s): %d overfull boxes" % (
+            os.path.basename(job.folder), job.variant, settings_names(job.combination),
+            len(job.failing_overfull)))
     for k, tune in enumerate(job.files):
         alone = Job(job.folder + "-%d" % k, [tune], job.combination, job.variant)
         error = typeset(alone, args)
@@ -154,7 +205,7 @@ def check_batch(job, args):
                 error, text))
         elif not args.keep:
             shutil.rmtree(alone.folder, ignore_errors=True)
-    if not reports:
+    if len(reports) <= (1 if job.failing_overfull else 0):
         reports.append("batch %s (variant %s, settings: %s) fails, but none of its tunes "
                        "alone:\n%s\ntunes: %s" % (
                            os.path.basename(job.folder), job.variant,
@@ -173,6 +224,9 @@ def main():
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     ap.add_argument("--keep", metavar="FOLDER",
                     help="work in FOLDER and keep every file there")
+    ap.add_argument("--music-overfull", choices=["fail", "report"], default="fail",
+                    help="an overfull line of music fails (the default) or is only "
+                         "counted; an overfull text always fails")
     args = ap.parse_args()
     args.morvalen = os.path.abspath(args.morvalen)
     args.header = os.path.abspath(args.header)
@@ -207,8 +261,13 @@ def main():
                 reports += found
         for report in reports:
             print(report)
+        overfull = [b for j in jobs for b in j.overfull]
+        music = sum(1 for b in overfull if is_music(b))
         print("%d generated tunes (seed %d), %d settings combinations, %d TeX files: "
-              "%d failures" % (len(names), args.seed, len(groups), len(jobs), len(reports)))
+              "%d failure reports; %d overfull boxes in %d batches (%d lines of music, "
+              "%d texts)" % (
+                  len(names), args.seed, len(groups), len(jobs), len(reports), len(overfull),
+                  sum(1 for j in jobs if j.overfull), music, len(overfull) - music))
         return 1 if reports else 0
     finally:
         if not args.keep:

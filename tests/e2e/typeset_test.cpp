@@ -4,14 +4,16 @@
 // for MusiXTeX with every layout setting on; each file is run through the
 // three MusiXTeX passes (etex, musixflx, etex) with examples/header.tex.
 // Any TeX error ("!" line) or runaway argument fails the test, naming the
-// tune whose banner message TeX showed last, and so do a failed musixflx
-// and a character missing from a font (accented letters, in UTF-8 and in
-// Latin-1, must all print). Skipped when TeX is missing.
+// tune whose banner message TeX showed last, and so does an overfull box (a
+// text or a line that runs past the page's edge), a failed musixflx and a
+// character missing from a font (accented letters, in UTF-8 and in Latin-1,
+// must all print). Skipped when TeX is missing.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +84,38 @@ std::vector<std::string> tex_errors(const std::string& log) {
   return errors;
 }
 
+// The overfull boxes of a log, one text each: the tune, TeX's line about
+// the box and the line after it, which shows what the box holds.
+std::vector<std::string> overfull_boxes(const std::string& log) {
+  std::vector<std::string> boxes;
+  std::istringstream in(log);
+  std::string line, tune = "(before the first tune)";
+  while (std::getline(in, line)) {
+    std::string title = banner_title(line);
+    if (!title.empty()) tune = title;
+    if (line.rfind("Overfull \\hbox", 0) == 0 || line.rfind("Overfull \\vbox", 0) == 0) {
+      std::string contents;
+      std::getline(in, contents);
+      boxes.push_back("tune \"" + tune + "\": " + line + "\n" + contents.substr(0, 300));
+    }
+  }
+  return boxes;
+}
+
+// Music lines known to run past the page's edge, by the TeX file's name
+// and the tune: in MusicTeX's names the lines of "Changes Inside" that a
+// change of key and meter ends are 9 to 14pt too wide. Only a box with no
+// letters in it (music, not a text) is forgiven there.
+bool known_wide_music(const std::string& file, const std::string& box) {
+  const std::string contents = box.substr(box.find('\n') + 1);
+  if (std::any_of(contents.begin(), contents.end(),
+                  [](unsigned char c) { return std::isalpha(c) != 0; })) {
+    return false;
+  }
+  return file.rfind("tunes-plain", 0) == 0 &&
+         box.rfind("tune \"Changes Inside\": Overfull \\hbox", 0) == 0;
+}
+
 class Typeset : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -137,6 +171,9 @@ class Typeset : public ::testing::Test {
         << name << ": TeX wrote no pages\n"
         << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
     for (const std::string& e : tex_errors(log)) ADD_FAILURE() << name << ": " << e;
+    for (const std::string& b : overfull_boxes(log)) {
+      if (!known_wide_music(name, b)) ADD_FAILURE() << name << ": " << b;
+    }
     for (size_t at = log.find("Missing character"); at != std::string::npos;
          at = log.find("Missing character", at + 1)) {
       ADD_FAILURE() << name << ": " << log.substr(at, log.find('\n', at) - at);
