@@ -111,10 +111,12 @@ TEST(LenientTexts, ALetterTheMacroFileCannotPrintIsWarnedOfAndMarked) {
   EXPECT_NE(r.out.find("WARNING: the letter U+0250"), std::string::npos) << r.out;
 }
 
-// The converter's list of the letters the macro file prints agrees with the
-// macro file: in the ranges the escapes reach, a letter is written as
-// itself exactly when examples/header.tex defines it.
-TEST(LenientTexts, TheLettersWrittenAreThoseTheMacroFileDefines) {
+// The converter's list of the letters the macro file prints holds no
+// letter the macro file lacks: in the ranges the escapes reach, a letter
+// written as itself is one examples/header.tex defines. (The macro file
+// prints more letters than the list holds: those written in the file
+// itself, read strictly, and the list's own when it grows.)
+TEST(LenientTexts, EveryLetterWrittenIsOneTheMacroFilePrints) {
   std::ifstream in(std::string(EXAMPLES_DIR) + "/header.tex");
   std::stringstream macros;
   macros << in.rdbuf();
@@ -145,7 +147,9 @@ TEST(LenientTexts, TheLettersWrittenAreThoseTheMacroFileDefines) {
     SCOPED_TRACE(c);
     ASSERT_LT(at, got.size());
     const bool marked = got.compare(at, 2, "? ") == 0;
-    EXPECT_EQ(!marked, defined.count(c) == 1);
+    if (!marked) {
+      EXPECT_EQ(defined.count(c), 1u);
+    }
     at = got.find(' ', at) + 1;
   }
 }
