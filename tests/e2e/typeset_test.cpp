@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,20 +101,6 @@ std::vector<std::string> overfull_boxes(const std::string& log) {
   return boxes;
 }
 
-// Music lines known to run past the page's edge, by the TeX file's name
-// and the tune: in MusicTeX's names the lines of "Changes Inside" that a
-// change of key and meter ends are 9 to 14pt too wide. Only a box with no
-// letters in it (music, not a text) is forgiven there.
-bool known_wide_music(const std::string& file, const std::string& box) {
-  const std::string contents = box.substr(box.find('\n') + 1);
-  if (std::any_of(contents.begin(), contents.end(),
-                  [](unsigned char c) { return std::isalpha(c) != 0; })) {
-    return false;
-  }
-  return file.rfind("tunes-plain", 0) == 0 &&
-         box.rfind("tune \"Changes Inside\": Overfull \\hbox", 0) == 0;
-}
-
 class Typeset : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -172,7 +157,7 @@ class Typeset : public ::testing::Test {
         << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
     for (const std::string& e : tex_errors(log)) ADD_FAILURE() << name << ": " << e;
     for (const std::string& b : overfull_boxes(log)) {
-      if (!known_wide_music(name, b)) ADD_FAILURE() << name << ": " << b;
+      ADD_FAILURE() << name << ": " << b;
     }
     for (size_t at = log.find("Missing character"); at != std::string::npos;
          at = log.find("Missing character", at + 1)) {
