@@ -3,6 +3,7 @@
 // whose index is read back from the PDF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -85,6 +86,53 @@ const char* const kBadTunes =
 const char* const kMoves =
     "X:7\nT:Two Moves\nM:4/4\nL:1/4\nK:C 2&0\nA2 & c{A} && e2|\n\n"
     "X:8\nT:Good Four\nM:4/4\nL:1/4\nK:C\nCDEF|GABc|\n";
+
+// The bar numbers a PDF shows: small digits below the title "Numbers" (the
+// meter is C, the only other digits are the music font's, in taller boxes).
+std::vector<std::string> bar_numbers_of(const std::string& pdf) {
+  std::string dir = make_temp_dir("pdfbars");
+  write_file(dir + "/t.pdf", pdf);
+  run_in(dir, "pdftotext -bbox t.pdf t.html");
+  std::vector<PageWord> words = page_words(read_file(dir + "/t.html"));
+  std::filesystem::remove_all(dir);
+  double title_bottom = 0;
+  for (const PageWord& w : words) {
+    if (w.text == "Numbers") title_bottom = w.y1;
+  }
+  std::vector<std::string> numbers;
+  for (const PageWord& w : words) {
+    if (w.y0 > title_bottom && w.y1 - w.y0 < 11 &&
+        w.text.find_first_not_of("0123456789") == std::string::npos)
+      numbers.push_back(w.text);
+  }
+  return numbers;
+}
+
+TEST(PdfCommand, BarNumbersAsChosen) {
+  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
+  // Two lines of four bars: the second line begins with bar 5.
+  const Files tune = {{"t.abc", "X:1\nT:Numbers\nM:C\nL:1/4\nK:G\n"
+                                "GABc|dcBA|GABc|d4|\nGABc|dcBA|GABc|d4|]\n"}};
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> numbers;
+  };
+  for (const Case& c : {Case{{}, {"5"}}, Case{{"--bar-numbers", "2"}, {"2", "4", "6", "8"}},
+                        Case{{"--bar-numbers", "none"}, {}}}) {
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-o", "n.pdf", "t.abc"});
+    RunResult run = run_pdf(args, tune);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> got = bar_numbers_of(run.files["n.pdf"]);
+    std::sort(got.begin(), got.end(),
+              [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+    EXPECT_EQ(got, c.numbers) << (c.options.empty() ? "default" : c.options[1]);
+  }
+  RunResult wrong = run_pdf({"--bar-numbers", "some", "t.abc"}, tune);
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_NE(wrong.err.find("--bar-numbers takes line, none or a number"), std::string::npos)
+      << wrong.err;
+}
 
 TEST(PdfCommand, TunesThatStopTexAreLeftOutAndNamed) {
   if (!have_page_tools())

@@ -137,10 +137,24 @@ TEST(PdfOptions, OwnOptionsConverterOptionsAndSelections) {
       {{"-i", "a.abc"}, "option -i writes an index, not music: use morvalen -i"},
       {{"--bok", "a.abc"}, "unknown option --bok"},
       {{"-j", "0", "a.abc"}, "-j takes a number from 1 to 64"},
+      {{"--bar-numbers"}, "no value after --bar-numbers"},
+      {{"--bar-numbers", "0", "a.abc"},
+       "--bar-numbers takes line, none or a number of bars from 1 to 9999"},
+      {{"--bar-numbers", "every", "a.abc"},
+       "--bar-numbers takes line, none or a number of bars from 1 to 9999"},
+      {{"--bar-numbers", "12345", "a.abc"},
+       "--bar-numbers takes line, none or a number of bars from 1 to 9999"},
   };
   for (const Case& c : cases) {
     PdfOptions bad;
     EXPECT_EQ(read_options(c.args, bad), c.error) << c.args[0];
+  }
+  // The choice of bars numbered, as the macro file takes it.
+  for (auto [given, taken] : {std::pair{"line", "line"}, std::pair{"none", "none"},
+                              std::pair{"4", "4"}, std::pair{"0016", "16"}}) {
+    PdfOptions numbered;
+    EXPECT_EQ(read_options({"--bar-numbers", given, "a.abc"}, numbered), "");
+    EXPECT_EQ(numbered.bar_numbers, taken) << given;
   }
 }
 
