@@ -47,7 +47,8 @@ std::vector<Trace> read_trace(const std::string& log) {
         continue;
       }
       std::string value = field.substr(eq + 1);
-      if (value.size() > 2 && value.substr(value.size() - 2) == "pt") value.resize(value.size() - 2);
+      if (value.size() > 2 && value.substr(value.size() - 2) == "pt")
+        value.resize(value.size() - 2);
       if (field.substr(0, eq) == "line") {
         t.line = std::stoi(value);
       } else if (field.substr(0, eq) == "number" && t.kind.empty()) {
@@ -86,9 +87,7 @@ Typeset typeset(const std::string& abc, const std::string& choice,
   std::string ask = " \\abctracetrue";
   if (!choice.empty()) ask += "\\abcbarnumbers{" + choice + "}";
   tex.insert(at + input.size(), ask);
-  write_file(result.dir + "/music.tex", tex);
-  write_file(result.dir + "/header.tex", read_file(std::string(EXAMPLES_DIR) + "/header.tex"));
-  result.page = typeset_page(result.dir, "music", result.log);
+  result.page = typeset_tex(result.dir, tex, result.log);
   result.trace = read_trace(result.log);
   EXPECT_EQ(result.log.find("\n!"), std::string::npos) << "TeX reported an error";
   return result;
@@ -104,7 +103,8 @@ std::vector<Trace> of_kind(const std::vector<Trace>& trace, const std::string& k
 
 std::vector<int> numbers_shown(const std::vector<Trace>& trace) {
   std::vector<int> numbers;
-  for (const Trace& t : of_kind(trace, "number")) numbers.push_back(int(t.at.at("value")));
+  for (const Trace& t : of_kind(trace, "number"))
+    numbers.push_back(int(t.at.at("value")));
   return numbers;
 }
 
@@ -114,7 +114,8 @@ std::vector<int> numbers_printed(const std::vector<PageWord>& page) {
   std::vector<PageWord> digits;
   double title_bottom = 0;
   for (const PageWord& w : page) {
-    if (w.text == "Numbers" || w.text == "Pickups" || w.text == "Endings" || w.text == "Lines")
+    if (w.text == "Numbers" || w.text == "Pickups" || w.text == "Endings" ||
+        w.text == "Lines")
       title_bottom = std::max(title_bottom, w.y1);
   }
   for (const PageWord& w : page) {
@@ -151,7 +152,8 @@ const char kHighReel[] =
     "a'4 D4|=c''2 C2 E2 G2|]\n";
 
 TEST(BarsPage, EveryNumberStandsClearOfTheNotesUnderIt) {
-  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
   Typeset t = typeset(kHighReel, "1");
   ASSERT_FALSE(t.page.empty()) << "no PDF made; TeX files in " << t.dir;
   const std::vector<Trace> numbers = of_kind(t.trace, "number");
@@ -169,10 +171,11 @@ TEST(BarsPage, EveryNumberStandsClearOfTheNotesUnderIt) {
   for (const Trace& n : numbers) {
     for (const Trace& h : heads) {
       if (h.line != n.line) continue;
-      if (h.at.at("x") + 6.5 <= n.at.at("from") || h.at.at("x") >= n.at.at("to")) continue;
+      if (h.at.at("x") + 6.5 <= n.at.at("from") || h.at.at("x") >= n.at.at("to"))
+        continue;
       EXPECT_GE(n.at.at("base"), h.at.at("top") + h.at.at("stem") + 1)
-          << "number " << n.at.at("value") << " on line " << n.line << " stands on the head at "
-          << h.at.at("x") << "pt";
+          << "number " << n.at.at("value") << " on line " << n.line
+          << " stands on the head at " << h.at.at("x") << "pt";
     }
   }
   // And clear of the text above the notes.
@@ -181,21 +184,23 @@ TEST(BarsPage, EveryNumberStandsClearOfTheNotesUnderIt) {
   ASSERT_NE(high, t.page.end());
   for (const PageWord& w : t.page) {
     if (w.text != "2") continue;
-    bool apart = w.x1 <= high->x0 || w.x0 >= high->x1 || w.y1 <= high->y0 || w.y0 >= high->y1;
+    bool apart =
+        w.x1 <= high->x0 || w.x0 >= high->x1 || w.y1 <= high->y0 || w.y0 >= high->y1;
     EXPECT_TRUE(apart) << "bar number 2 touches the text above the notes";
   }
   clean(t);
 }
 
 TEST(BarsPage, TheChoiceOfBarsThatShowTheirNumber) {
-  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
   // The reel's lines begin with bars 1, 5 and 9 (the converter's lines).
   struct Case {
     std::string choice;
     std::vector<int> numbers;
   };
-  for (const Case& c : {Case{"", {5, 9}}, Case{"line", {5, 9}}, Case{"4", {4, 8}},
-                        Case{"none", {}}}) {
+  for (const Case& c :
+       {Case{"", {5, 9}}, Case{"line", {5, 9}}, Case{"4", {4, 8}}, Case{"none", {}}}) {
     Typeset t = typeset(kHighReel, c.choice);
     EXPECT_EQ(numbers_printed(t.page), c.numbers) << "choice \"" << c.choice << "\"";
     clean(t);
@@ -214,7 +219,8 @@ const char kPickups[] =
     "|:A|d2f a2f|e2d cBA|d2f a2f|e2c d2:|\n";
 
 TEST(BarsPage, PickupsAreNotCounted) {
-  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
   Typeset every = typeset(kPickups, "1");
   // The pickup (no number), bars 1 to 4, then the pickup "A" (no number),
   // then bars 5 to 8.
@@ -223,8 +229,9 @@ TEST(BarsPage, PickupsAreNotCounted) {
   for (const Trace& n : of_kind(every.trace, "number")) {
     if (n.at.at("value") != 5) continue;
     EXPECT_EQ(n.line, 2);
-    const auto first_head = std::find_if(every.trace.begin(), every.trace.end(),
-                                         [](const Trace& t) { return t.kind == "head" && t.line == 2; });
+    const auto first_head =
+        std::find_if(every.trace.begin(), every.trace.end(),
+                     [](const Trace& t) { return t.kind == "head" && t.line == 2; });
     ASSERT_NE(first_head, every.trace.end());
     EXPECT_GT(n.at.at("to"), first_head->at.at("x") + 6) << "5 stands over the pickup";
   }
@@ -249,7 +256,8 @@ const char kEndings[] =
     "G4|]\n";
 
 TEST(BarsPage, AnEndingsBracketSpansEveryBarOfIt) {
-  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
   for (const char* options : {"-x -l", "-x"}) {
     std::vector<std::string> args = {"-x"};
     if (std::string(options) == "-x -l") args.push_back("-l");
@@ -266,7 +274,8 @@ TEST(BarsPage, AnEndingsBracketSpansEveryBarOfIt) {
         return p.line == e.line && p.from == e.at.at("from");
       });
       if (same == pieces.end()) {
-        pieces.push_back({e.line, e.at.at("from"), e.at.at("to"), e.at.at("closed") == 1});
+        pieces.push_back(
+            {e.line, e.at.at("from"), e.at.at("to"), e.at.at("closed") == 1});
       } else {
         same->to = std::max(same->to, e.at.at("to"));
         same->closed = same->closed || e.at.at("closed") == 1;
@@ -276,7 +285,9 @@ TEST(BarsPage, AnEndingsBracketSpansEveryBarOfIt) {
     auto bars_under = [&](const Piece& p) {
       int bars = 0;
       for (const Trace& b : of_kind(t.trace, "bar")) {
-        if (b.line == p.line && b.at.at("x") > p.from + 0.5 && b.at.at("x") <= p.to + 0.01) ++bars;
+        if (b.line == p.line && b.at.at("x") > p.from + 0.5 &&
+            b.at.at("x") <= p.to + 0.01)
+          ++bars;
       }
       return bars;
     };
@@ -300,7 +311,6 @@ TEST(BarsPage, AnEndingsBracketSpansEveryBarOfIt) {
   }
 }
 
-
 // Two full lines of four bars of the same notes, and a short third line of
 // one such bar.
 const char kShortLines[] =
@@ -314,7 +324,8 @@ const char kShortLines[] =
     "GABc dBGB|]\n";
 
 TEST(BarsPage, AShortLineKeepsTheSpacingAndItsStavesEndAtItsBarLine) {
-  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
   Typeset t = typeset(kShortLines, "");
   std::map<int, double> staff, last_bar, bar_width;
   std::map<int, std::vector<double>> bars;

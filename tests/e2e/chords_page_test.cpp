@@ -56,9 +56,11 @@ const std::string kTwoVoices =
 std::vector<PageWord> names_of(const std::vector<PageWord>& page) {
   std::vector<PageWord> words;
   for (const PageWord& w : page) {
-    static const std::vector<std::string> kNames = {"Gm", "Cm", "F7", "B", "E", "Am7b5",
-                                                    "D7", "F",  "Adim", "D", "G7", "\xe2\x99\xad"};
-    if (std::find(kNames.begin(), kNames.end(), w.text) != kNames.end() && w.y1 - w.y0 < 11)
+    static const std::vector<std::string> kNames = {
+        "Gm", "Cm", "F7",   "B", "E",  "Am7b5",
+        "D7", "F",  "Adim", "D", "G7", "\xe2\x99\xad"};
+    if (std::find(kNames.begin(), kNames.end(), w.text) != kNames.end() &&
+        w.y1 - w.y0 < 11)
       words.push_back(w);
   }
   std::sort(words.begin(), words.end(),
@@ -81,7 +83,8 @@ std::vector<PageWord> names_of(const std::vector<PageWord>& page) {
 }
 
 TEST(ChordsPage, NeighbouringNamesStayHalfABlankApart) {
-  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
   struct Case {
     const char* what;
     std::string tune;
@@ -99,23 +102,22 @@ TEST(ChordsPage, NeighbouringNamesStayHalfABlankApart) {
     args.push_back("tune.abc");
     RunResult r = run_morvalen(args, {{"tune.abc", c.tune}});
     ASSERT_EQ(r.status, 0) << c.what << ": " << r.err << r.out;
-    write_file(dir + "/music.tex", r.files["music.tex"]);
-    write_file(dir + "/header.tex", read_file(std::string(EXAMPLES_DIR) + "/header.tex"));
     std::string log;
-    const std::vector<PageWord> page = typeset_page(dir, "music", log);
+    const std::vector<PageWord> page = typeset_tex(dir, r.files["music.tex"], log);
     ASSERT_FALSE(page.empty()) << c.what << ": no PDF made; TeX files in " << dir;
     EXPECT_EQ(log.find("\n!"), std::string::npos) << c.what << ": TeX reported an error";
     const std::vector<PageWord> names = names_of(page);
     EXPECT_GE(names.size(), 64u) << c.what;
     for (size_t i = 0; i < names.size(); ++i) {
-      EXPECT_LT(names[i].x1, 595) << c.what << ": " << names[i].text << " runs off the page";
+      EXPECT_LT(names[i].x1, 595)
+          << c.what << ": " << names[i].text << " runs off the page";
       for (size_t j = i + 1; j < names.size(); ++j) {
         const PageWord& a = names[i];
         const PageWord& b = names[j];
         bool same_height = std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > 2;
         if (!same_height) continue;
-        EXPECT_GE(b.x0 - a.x1, kLeastGap)
-            << c.what << ": " << a.text << " and " << b.text << " at " << a.x0 << "," << a.y0;
+        EXPECT_GE(b.x0 - a.x1, kLeastGap) << c.what << ": " << a.text << " and " << b.text
+                                          << " at " << a.x0 << "," << a.y0;
       }
     }
     std::error_code ignored;

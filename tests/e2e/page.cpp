@@ -19,7 +19,8 @@ bool have_page_tools() {
 }
 
 bool run_in(const std::string& dir, const std::string& command) {
-  const std::string cmd = "cd '" + dir + "' && " + command + " </dev/null >/dev/null 2>&1";
+  const std::string cmd =
+      "cd '" + dir + "' && " + command + " </dev/null >/dev/null 2>&1";
   return std::system(cmd.c_str()) == 0;
 }
 
@@ -31,8 +32,8 @@ std::vector<PageWord> typeset_page(const std::string& dir, const std::string& na
   run_in(dir, etex);
   log = read_file(dir + "/" + name + ".log");
   std::vector<PageWord> words;
-  if (!run_in(dir, "dvipdfmx " + name + " && pdftotext -f 1 -l 1 -bbox " + name + ".pdf " +
-                       name + ".html")) {
+  if (!run_in(dir, "dvipdfmx " + name + " && pdftotext -f 1 -l 1 -bbox " + name +
+                       ".pdf " + name + ".html")) {
     return words;
   }
   return page_words(read_file(dir + "/" + name + ".html"));
@@ -49,4 +50,11 @@ std::vector<PageWord> page_words(const std::string& html) {
                              std::stod(m[4]), m[5]});
   }
   return words;
+}
+
+std::vector<PageWord> typeset_tex(const std::string& dir, const std::string& tex,
+                                  std::string& log) {
+  write_file(dir + "/music.tex", tex);
+  write_file(dir + "/header.tex", read_file(std::string(EXAMPLES_DIR) + "/header.tex"));
+  return typeset_page(dir, "music", log);
 }

@@ -30,3 +30,8 @@ std::vector<PageWord> typeset_page(const std::string& dir, const std::string& na
 
 // The words of a page as `pdftotext -bbox` writes them.
 std::vector<PageWord> page_words(const std::string& html);
+
+// Writes `tex` as music.tex in `dir` beside the macro file and typesets it
+// as typeset_page does.
+std::vector<PageWord> typeset_tex(const std::string& dir, const std::string& tex,
+                                  std::string& log);

@@ -34,7 +34,8 @@ std::vector<std::vector<PageWord>> page_lines(std::vector<PageWord> words) {
             [&](const PageWord& a, const PageWord& b) { return middle(a) < middle(b); });
   std::vector<std::vector<PageWord>> lines;
   for (const PageWord& w : words) {
-    if (lines.empty() || middle(w) - middle(lines.back().front()) > 2.5) lines.emplace_back();
+    if (lines.empty() || middle(w) - middle(lines.back().front()) > 2.5)
+      lines.emplace_back();
     lines.back().push_back(w);
   }
   for (auto& line : lines) {
@@ -51,7 +52,8 @@ std::string joined(const std::vector<PageWord>& line, const char* between = " ")
 }
 
 // The index of the line whose text starts with `start`, or -1.
-int line_starting(const std::vector<std::vector<PageWord>>& lines, const std::string& start) {
+int line_starting(const std::vector<std::vector<PageWord>>& lines,
+                  const std::string& start) {
   for (size_t i = 0; i < lines.size(); ++i) {
     if (joined(lines[i]).rfind(start, 0) == 0) return static_cast<int>(i);
   }
@@ -59,15 +61,15 @@ int line_starting(const std::vector<std::vector<PageWord>>& lines, const std::st
 }
 
 TEST(TextsPage, LongTextsWrapWithinThePageAndShortOnesStayOnOneLine) {
-  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
   const std::string dir = make_temp_dir("abctexts");
-  const std::string abc = read_file(std::string(TYPESET_FIXTURES_DIR) + "/texts_long.abc");
+  const std::string abc =
+      read_file(std::string(TYPESET_FIXTURES_DIR) + "/texts_long.abc");
   RunResult r = run_morvalen({"-x", "texts.abc"}, {{"texts.abc", abc}});
   ASSERT_EQ(r.status, 0) << r.err;
-  write_file(dir + "/music.tex", r.files["music.tex"]);
-  write_file(dir + "/header.tex", read_file(std::string(EXAMPLES_DIR) + "/header.tex"));
   std::string log;
-  const std::vector<PageWord> page = typeset_page(dir, "music", log);
+  const std::vector<PageWord> page = typeset_tex(dir, r.files["music.tex"], log);
   ASSERT_FALSE(page.empty()) << "no PDF made; TeX files in " << dir;
   EXPECT_EQ(log.find("Overfull \\hbox"), std::string::npos) << "a line is overfull";
   EXPECT_EQ(log.find("\n!"), std::string::npos) << "TeX reported an error";
@@ -88,18 +90,19 @@ TEST(TextsPage, LongTextsWrapWithinThePageAndShortOnesStayOnOneLine) {
   // line long, each line centred or starting where the first did (after
   // the label, for the source and the notes), or `indent` from the margin.
   struct Wrapped {
-    const char* start;     // the first line's opening words
-    std::string text;      // the whole text, lines joined with blanks
-    bool centred;          // lines centred, else the lines after the first
-                           // start where the first line's text did
-    int label_words;       // words of a label before the text
+    const char* start;  // the first line's opening words
+    std::string text;   // the whole text, lines joined with blanks
+    bool centred;       // lines centred, else the lines after the first
+                        // start where the first line's text did
+    int label_words;    // words of a label before the text
   };
   const std::string url =
       "https://www.example.org/collections/traditional/tunes/reels/"
       "a-tune-with-a-rather-long-title-and-more-of-it.html?source=abc;format=pdfprint";
   const Wrapped texts[] = {
       {"1. A Tune",
-       "1. A Tune With a Rather Long Title That Goes On and On Past the Right Edge of the Page",
+       "1. A Tune With a Rather Long Title That Goes On and On Past the Right Edge of "
+       "the Page",
        true, 0},
       {"A second title",
        "A second title just as long, so that it too has to wrap somewhere along its many "
@@ -111,11 +114,13 @@ TEST(TextsPage, LongTextsWrapWithinThePageAndShortOnesStayOnOneLine) {
        false, 1},
       {"Notes:", "Notes: See " + url + " for more.", false, 1},
       {"A title between",
-       "A title between the pieces that is long enough to need wrapping on the page it is "
+       "A title between the pieces that is long enough to need wrapping on the page it "
+       "is "
        "printed on, as here, with some more words",
        true, 0},
       {"Words between",
-       "Words between the pieces that are long enough to need wrapping on the page they are "
+       "Words between the pieces that are long enough to need wrapping on the page they "
+       "are "
        "printed on, as here, and then some more words to be sure that they do",
        false, 0},
   };
@@ -138,7 +143,8 @@ TEST(TextsPage, LongTextsWrapWithinThePageAndShortOnesStayOnOneLine) {
     EXPECT_GE(last - first, 2) << "on one line: " << got;
     const double start = lines[first][t.label_words].x0;
     for (int i = first; i < last; ++i) {
-      const double x0 = lines[i][i == first ? t.label_words : 0].x0, x1 = lines[i].back().x1;
+      const double x0 = lines[i][i == first ? t.label_words : 0].x0,
+                   x1 = lines[i].back().x1;
       if (t.centred) {
         EXPECT_NEAR((x0 + x1) / 2, (left + right) / 2, 1.0) << joined(lines[i]);
       } else {
@@ -161,8 +167,9 @@ TEST(TextsPage, LongTextsWrapWithinThePageAndShortOnesStayOnOneLine) {
   // composer do not fit on one; the composer at the right of the next.
   const int area = line_starting(lines, "Somewhere in the far away");
   ASSERT_GE(area, 0);
-  EXPECT_EQ(joined(lines[area]),
-            "Somewhere in the far away hills of a country with a long name and many valleys");
+  EXPECT_EQ(
+      joined(lines[area]),
+      "Somewhere in the far away hills of a country with a long name and many valleys");
   EXPECT_EQ(joined(lines[area + 1]),
             "Composer Whose Name Is Long, Arranged by Somebody Else Entirely");
   EXPECT_NEAR(lines[area + 1].back().x1, right, 0.5);
@@ -171,7 +178,8 @@ TEST(TextsPage, LongTextsWrapWithinThePageAndShortOnesStayOnOneLine) {
   const int title = line_starting(lines, "2. Short");
   ASSERT_GE(title, 0);
   EXPECT_EQ(joined(lines[title]), "2. Short");
-  EXPECT_NEAR((lines[title].front().x0 + lines[title].back().x1) / 2, (left + right) / 2, 1.0);
+  EXPECT_NEAR((lines[title].front().x0 + lines[title].back().x1) / 2, (left + right) / 2,
+              1.0);
   ASSERT_LT(title + 1, static_cast<int>(lines.size()));
   const std::vector<PageWord>& by = lines[title + 1];
   EXPECT_EQ(joined(by), "Kerry Trad.");
@@ -198,8 +206,10 @@ std::string base_letters(const std::string& text) {
     const unsigned char c = text[i];
     const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     unsigned code = length == 1 ? c : c & (0x7F >> length);
-    for (int k = 1; k < length && i + k < text.size(); ++k) code = code << 6 | (text[i + k] & 0x3F);
-    if (std::isalpha(static_cast<int>(code)) && code < 0x80) letters += static_cast<char>(code);
+    for (int k = 1; k < length && i + k < text.size(); ++k)
+      code = code << 6 | (text[i + k] & 0x3F);
+    if (std::isalpha(static_cast<int>(code)) && code < 0x80)
+      letters += static_cast<char>(code);
     if (code >= 0xC0 && code < 0x180 && kBaseLetters[code - 0xC0] != '*') {
       letters += kBaseLetters[code - 0xC0];
     }
@@ -212,14 +222,19 @@ std::string base_letters(const std::string& text) {
 // letter), read strictly, which passes their bytes on unchanged.
 const char kLetters[] =
     "X:1\n"
-    "T:Me\xc5\xbf\xc5\xbf" "e \xc5\xbb\xc3\xb3\xc5\x82\xc4\x87 g\xc4\x99\xc5\x9bl\xc4\x85 "
-    "ja\xc5\xba\xc5\x84 P\xc5\x99\xc3\xadli\xc5\xa1 \xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xbd "
-    "k\xc5\xaf\xc5\x88 \xc3\x81rv\xc3\xadzt\xc5\xb1r\xc5\x91 t\xc3\xbck\xc3\xb6rf\xc3\xba" "r"
-    "\xc3\xb3g\xc3\xa9p \xc4\x90\xc4\x91 \xc4\xa6\xc4\xa7 \xc5\x8a\xc5\x8b \xc5\xa6\xc5\xa7 "
+    "T:Me\xc5\xbf\xc5\xbf"
+    "e \xc5\xbb\xc3\xb3\xc5\x82\xc4\x87 g\xc4\x99\xc5\x9bl\xc4\x85 "
+    "ja\xc5\xba\xc5\x84 P\xc5\x99\xc3\xadli\xc5\xa1 "
+    "\xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xbd "
+    "k\xc5\xaf\xc5\x88 \xc3\x81rv\xc3\xadzt\xc5\xb1r\xc5\x91 t\xc3\xbck\xc3\xb6rf\xc3\xba"
+    "r"
+    "\xc3\xb3g\xc3\xa9p \xc4\x90\xc4\x91 \xc4\xa6\xc4\xa7 \xc5\x8a\xc5\x8b "
+    "\xc5\xa6\xc5\xa7 "
     "\xc4\xb8 \xc4\xbf\xc5\x80\n"
     // en and em dash, dagger, double dagger, bullet, section, quotes
     "T:\xe2\x80\x93 \xe2\x80\x94 \xe2\x80\xa0 \xe2\x80\xa1 \xe2\x80\xa2 \xc2\xa7 "
-    "\xe2\x80\x9c" "double\xe2\x80\x9d \xe2\x80\x98single\xe2\x80\x99\n"
+    "\xe2\x80\x9c"
+    "double\xe2\x80\x9d \xe2\x80\x98single\xe2\x80\x99\n"
     // a snowman, a musical note (four bytes)
     "T:Snow \xe2\x98\x83 and \xf0\x9f\x8e\xb5 end\n"
     "M:4/4\nL:1/4\nK:C\nC D E F|]\n"
@@ -229,14 +244,13 @@ const char kLetters[] =
     "M:4/4\nL:1/4\nK:C\nC D E F|]\n";
 
 TEST(TextsPage, EveryLetterPrintsAndACharacterWithNoGlyphIsShownAndNamed) {
-  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
   const std::string dir = make_temp_dir("abcletters");
   RunResult r = run_morvalen({"-x", "letters.abc"}, {{"letters.abc", kLetters}});
   ASSERT_EQ(r.status, 0) << r.err;
-  write_file(dir + "/music.tex", r.files["music.tex"]);
-  write_file(dir + "/header.tex", read_file(std::string(EXAMPLES_DIR) + "/header.tex"));
   std::string log;
-  const std::vector<PageWord> page = typeset_page(dir, "music", log);
+  const std::vector<PageWord> page = typeset_tex(dir, r.files["music.tex"], log);
   ASSERT_FALSE(page.empty()) << "no PDF made; TeX files in " << dir;
   EXPECT_EQ(log.find("\n!"), std::string::npos) << "TeX reported an error";
   EXPECT_EQ(log.find("Missing character"), std::string::npos);
@@ -262,10 +276,23 @@ TEST(TextsPage, EveryLetterPrintsAndACharacterWithNoGlyphIsShownAndNamed) {
   for (const PageWord& w : lines[signs]) got.push_back(w.text);
   // The further titles are joined with "; ". The snowman and the note: a
   // replacement each, the note's four bytes taken whole.
-  const std::vector<std::string> want_signs = {
-      "\xe2\x80\x93", "\xe2\x80\x94", "\xe2\x80\xa0", "\xe2\x80\xa1", "\xe2\x80\xa2",
-      "\xc2\xa7", "\xe2\x80\x9c" "double" "\xe2\x80\x9d",
-      "\xe2\x80\x98" "single" "\xe2\x80\x99;", "Snow", "?", "and", "?", "end"};
+  const std::vector<std::string> want_signs = {"\xe2\x80\x93",
+                                               "\xe2\x80\x94",
+                                               "\xe2\x80\xa0",
+                                               "\xe2\x80\xa1",
+                                               "\xe2\x80\xa2",
+                                               "\xc2\xa7",
+                                               "\xe2\x80\x9c"
+                                               "double"
+                                               "\xe2\x80\x9d",
+                                               "\xe2\x80\x98"
+                                               "single"
+                                               "\xe2\x80\x99;",
+                                               "Snow",
+                                               "?",
+                                               "and",
+                                               "?",
+                                               "end"};
   EXPECT_EQ(got, want_signs);
   // The log names the characters with no glyph.
   EXPECT_NE(log.find("morvalen: no glyph for U+2603\n"), std::string::npos) << log;

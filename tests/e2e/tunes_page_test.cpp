@@ -17,12 +17,13 @@
 namespace {
 
 // The pages of a PDF, each as its words.
-std::vector<std::vector<PageWord>> read_pages(const std::string& dir, const std::string& pdf) {
+std::vector<std::vector<PageWord>> read_pages(const std::string& dir,
+                                              const std::string& pdf) {
   std::vector<std::vector<PageWord>> pages;
   for (int page = 1;; ++page) {
     const std::string html = "page" + std::to_string(page) + ".html";
-    if (!run_in(dir, "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                         " -bbox " + pdf + " " + html))
+    if (!run_in(dir, "pdftotext -f " + std::to_string(page) + " -l " +
+                         std::to_string(page) + " -bbox " + pdf + " " + html))
       break;
     std::vector<PageWord> words = page_words(read_file(dir + "/" + html));
     if (words.empty()) break;
@@ -41,7 +42,8 @@ int page_of(const std::vector<std::vector<PageWord>>& pages, const std::string& 
 }
 
 TEST(TunesPage, EachTuneWholeOnAPageWithItsHeading) {
-  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
   // Tunes of five to nine lines, so that page ends fall at different
   // places; each marks its first and last notes with a text above
   // (lenient reading): "open7", "close7".
@@ -59,10 +61,9 @@ TEST(TunesPage, EachTuneWholeOnAPageWithItsHeading) {
   const std::string dir = make_temp_dir("abctunes");
   RunResult r = run_morvalen({"-x", "-l", "tunes.abc"}, {{"tunes.abc", abc}});
   ASSERT_EQ(r.status, 0) << r.err;
-  write_file(dir + "/music.tex", r.files["music.tex"]);
-  write_file(dir + "/header.tex", read_file(std::string(EXAMPLES_DIR) + "/header.tex"));
   std::string log;
-  ASSERT_FALSE(typeset_page(dir, "music", log).empty()) << "no PDF; TeX files in " << dir;
+  ASSERT_FALSE(typeset_tex(dir, r.files["music.tex"], log).empty())
+      << "no PDF; TeX files in " << dir;
   const auto pages = read_pages(dir, "music.pdf");
   ASSERT_GE(pages.size(), 3u) << "the tunes should fill several pages";
   for (int n = 1; n <= 16; ++n) {
@@ -70,14 +71,16 @@ TEST(TunesPage, EachTuneWholeOnAPageWithItsHeading) {
     const int heading = page_of(pages, "Tune" + id);
     ASSERT_GE(heading, 0) << "Tune" << id << " is missing";
     EXPECT_EQ(page_of(pages, "open" + id), heading) << "Tune" << id << ": heading alone";
-    EXPECT_EQ(page_of(pages, "close" + id), heading) << "Tune" << id << ": split over pages";
+    EXPECT_EQ(page_of(pages, "close" + id), heading)
+        << "Tune" << id << ": split over pages";
   }
   std::error_code ignored;
   if (!HasFailure()) std::filesystem::remove_all(dir, ignored);
 }
 
 TEST(TunesPage, AChordNameMovesItsNoteRatherThanLeavingIt) {
-  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
   // Wide names on quarter notes: every note has to move. All heads are
   // quarter heads, so that each name can be matched with the head at its
   // start.
@@ -91,10 +94,8 @@ TEST(TunesPage, AChordNameMovesItsNoteRatherThanLeavingIt) {
     const std::string dir = make_temp_dir("abcnames");
     RunResult r = run_morvalen(args, {{"tune.abc", kTune}});
     ASSERT_EQ(r.status, 0) << r.err;
-    write_file(dir + "/music.tex", r.files["music.tex"]);
-    write_file(dir + "/header.tex", read_file(std::string(EXAMPLES_DIR) + "/header.tex"));
     std::string log;
-    const std::vector<PageWord> page = typeset_page(dir, "music", log);
+    const std::vector<PageWord> page = typeset_tex(dir, r.files["music.tex"], log);
     ASSERT_FALSE(page.empty()) << "no PDF; TeX files in " << dir;
     std::vector<PageWord> heads, names;
     for (const PageWord& w : page) {

@@ -40,20 +40,20 @@ struct Verse {
 
 const Verse kVerses[] = {
     {{"Hip", "-", "pi", "-", "ty", "hop", "to", "shop"}, {0, -1, 1, -1, 2, 3, 5, 7}},
-    {{"Su", "-", "per", "-", "ca", "-", "li", "-", "fra", "-", "gi", "-", "lis", "-", "tic"},
+    {{"Su", "-", "per", "-", "ca", "-", "li", "-", "fra", "-", "gi", "-", "lis", "-",
+      "tic"},
      {0, -1, 1, -1, 2, -1, 3, -1, 4, -1, 5, -1, 6, -1, 7}},
     {{"Extraordinarily", "wonderful", "marvellous"}, {0, 1, 7}},
 };
 
 TEST(WordsPage, SyllablesStandUnderTheirNotesApartAndBelowTheMusic) {
-  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
   const std::string dir = make_temp_dir("abcwords");
   RunResult r = run_morvalen({"-x", "-l", "song.abc"}, {{"song.abc", kSong}});
   ASSERT_EQ(r.status, 0) << r.err;
-  write_file(dir + "/music.tex", r.files["music.tex"]);
-  write_file(dir + "/header.tex", read_file(std::string(EXAMPLES_DIR) + "/header.tex"));
   std::string log;
-  const std::vector<PageWord> page = typeset_page(dir, "music", log);
+  const std::vector<PageWord> page = typeset_tex(dir, r.files["music.tex"], log);
   ASSERT_FALSE(page.empty()) << "no PDF made; TeX files in " << dir;
   EXPECT_EQ(log.find("Overfull \\hbox"), std::string::npos) << "a line is overfull";
   EXPECT_EQ(log.find("\n!"), std::string::npos) << "TeX reported an error";
