@@ -15,8 +15,7 @@ option, leaving out those the converter refuses (-k), and each TeX file is
 typeset with the macro file in three passes (etex, musixflx, etex).
 
 A batch that stops TeX, or whose pages hold an overfull box (a text or a
-line of music wider than the page, or a page too full; with --music-overfull
-report, a line of music is only counted), is taken apart:
+line of music wider than the page, or a page too full), is taken apart:
 every tune in it is typeset alone, and each one that fails is printed with
 its settings, its variant, TeX's first error with the line TeX was reading
 or its overfull boxes, and its text. The overfull boxes are counted batch
@@ -121,7 +120,6 @@ class Job:
         self.combination = combination
         self.variant = variant
         self.overfull = []  # the overfull boxes of its last pass
-        self.failing_overfull = []  # those of them that fail
 
 
 def typeset(job, args):
@@ -173,11 +171,8 @@ def typeset(job, args):
             return "TeX wrote no pages"
         if n == 2:
             job.overfull = overfull_boxes(log)
-            job.failing_overfull = [b for b in job.overfull
-                                    if args.music_overfull == "fail" or not is_music(b)]
-            if job.failing_overfull:
-                return "%d overfull boxes:\n%s" % (len(job.failing_overfull),
-                                                   "\n".join(job.failing_overfull))
+            if job.overfull:
+                return "%d overfull boxes:\n%s" % (len(job.overfull), "\n".join(job.overfull))
     return None
 
 
@@ -190,10 +185,10 @@ def check_batch(job, args):
             shutil.rmtree(job.folder, ignore_errors=True)
         return []
     reports = []
-    if job.failing_overfull:
+    if job.overfull:
         reports.append("batch %s (variant %s, settings: %s): %d overfull boxes" % (
             os.path.basename(job.folder), job.variant, settings_names(job.combination),
-            len(job.failing_overfull)))
+            len(job.overfull)))
     for k, tune in enumerate(job.files):
         alone = Job(job.folder + "-%d" % k, [tune], job.combination, job.variant)
         error = typeset(alone, args)
@@ -205,7 +200,7 @@ def check_batch(job, args):
                 error, text))
         elif not args.keep:
             shutil.rmtree(alone.folder, ignore_errors=True)
-    if len(reports) <= (1 if job.failing_overfull else 0):
+    if len(reports) <= (1 if job.overfull else 0):
         reports.append("batch %s (variant %s, settings: %s) fails, but none of its tunes "
                        "alone:\n%s\ntunes: %s" % (
                            os.path.basename(job.folder), job.variant,
@@ -224,9 +219,6 @@ def main():
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     ap.add_argument("--keep", metavar="FOLDER",
                     help="work in FOLDER and keep every file there")
-    ap.add_argument("--music-overfull", choices=["fail", "report"], default="fail",
-                    help="an overfull line of music fails (the default) or is only "
-                         "counted; an overfull text always fails")
     args = ap.parse_args()
     args.morvalen = os.path.abspath(args.morvalen)
     args.header = os.path.abspath(args.header)
