@@ -61,10 +61,17 @@ std::string banner_title(const std::string& line) {
   return title;
 }
 
-// The TeX errors of a log, one text each: the tune, the error line and the
-// line that shows where TeX was reading.
-std::vector<std::string> tex_errors(const std::string& log) {
+// What a log reports, one text each, with the tune whose banner TeX showed
+// last: the TeX errors (the error line and the line that shows where TeX
+// was reading) and the overfull boxes (TeX's line about the box and the
+// line after it, which shows what the box holds).
+struct LogFindings {
   std::vector<std::string> errors;
+  std::vector<std::string> overfull;
+};
+
+LogFindings read_log(const std::string& log) {
+  LogFindings found;
   std::istringstream in(log);
   std::string line, tune = "(before the first tune)";
   while (std::getline(in, line)) {
@@ -76,29 +83,17 @@ std::vector<std::string> tex_errors(const std::string& log) {
         if (where.rfind("l.", 0) == 0) break;
         where.clear();
       }
-      errors.push_back("tune \"" + tune + "\": " + line +
-                       (where.empty() ? "" : " at " + where));
-    }
-  }
-  return errors;
-}
-
-// The overfull boxes of a log, one text each: the tune, TeX's line about
-// the box and the line after it, which shows what the box holds.
-std::vector<std::string> overfull_boxes(const std::string& log) {
-  std::vector<std::string> boxes;
-  std::istringstream in(log);
-  std::string line, tune = "(before the first tune)";
-  while (std::getline(in, line)) {
-    std::string title = banner_title(line);
-    if (!title.empty()) tune = title;
-    if (line.rfind("Overfull \\hbox", 0) == 0 || line.rfind("Overfull \\vbox", 0) == 0) {
+      found.errors.push_back("tune \"" + tune + "\": " + line +
+                             (where.empty() ? "" : " at " + where));
+    } else if (line.rfind("Overfull \\hbox", 0) == 0 ||
+               line.rfind("Overfull \\vbox", 0) == 0) {
       std::string contents;
       std::getline(in, contents);
-      boxes.push_back("tune \"" + tune + "\": " + line + "\n" + contents.substr(0, 300));
+      found.overfull.push_back("tune \"" + tune + "\": " + line + "\n" +
+                               contents.substr(0, 300));
     }
   }
-  return boxes;
+  return found;
 }
 
 class Typeset : public ::testing::Test {
@@ -141,8 +136,9 @@ class Typeset : public ::testing::Test {
     write_file(dir_ + "/" + name + ".tex", r.files[name + ".tex"]);
     // A character that a font lacks is left out by TeX with no error: the
     // log names it ("Missing character").
-    const std::string etex = "max_print_line=10000 etex -interaction=nonstopmode -jobname=" +
-                             name + " '\\tracinglostchars=1 \\input " + name + ".tex'";
+    const std::string etex =
+        "max_print_line=10000 etex -interaction=nonstopmode -jobname=" + name +
+        " '\\tracinglostchars=1 \\input " + name + ".tex'";
     run_in(dir_, etex);
     // musixflx shares the bars out among the lines; when it cannot, it says
     // why and ends with a status other than 0.
@@ -155,8 +151,9 @@ class Typeset : public ::testing::Test {
     ASSERT_NE(log.find("Output written on " + name + ".dvi"), std::string::npos)
         << name << ": TeX wrote no pages\n"
         << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
-    for (const std::string& e : tex_errors(log)) ADD_FAILURE() << name << ": " << e;
-    for (const std::string& b : overfull_boxes(log)) {
+    const LogFindings found = read_log(log);
+    for (const std::string& e : found.errors) ADD_FAILURE() << name << ": " << e;
+    for (const std::string& b : found.overfull) {
       ADD_FAILURE() << name << ": " << b;
     }
     for (size_t at = log.find("Missing character"); at != std::string::npos;
