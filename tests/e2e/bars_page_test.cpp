@@ -51,9 +51,6 @@ std::vector<Trace> read_trace(const std::string& log) {
         value.resize(value.size() - 2);
       if (field.substr(0, eq) == "line") {
         t.line = std::stoi(value);
-      } else if (field.substr(0, eq) == "number" && t.kind.empty()) {
-        t.kind = "number";
-        t.at["value"] = std::stod(value);
       } else {
         t.at[field.substr(0, eq)] = std::stod(value);
       }
