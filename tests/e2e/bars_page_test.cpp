@@ -105,32 +105,6 @@ std::vector<int> numbers_shown(const std::vector<Trace>& trace) {
   return numbers;
 }
 
-// The numbers printed on the page below the title line, in reading order:
-// the only digits there are bar numbers (the meters are C).
-std::vector<int> numbers_printed(const std::vector<PageWord>& page) {
-  std::vector<PageWord> digits;
-  double title_bottom = 0;
-  for (const PageWord& w : page) {
-    if (w.text == "Numbers" || w.text == "Pickups" || w.text == "Endings" ||
-        w.text == "Lines")
-      title_bottom = std::max(title_bottom, w.y1);
-  }
-  for (const PageWord& w : page) {
-    // The music's glyphs come out as letters and digits too, in boxes as
-    // tall as their font's; a bar number's is a small text font's.
-    if (w.y0 > title_bottom && w.y1 - w.y0 < 11 && !w.text.empty() &&
-        w.text.find_first_not_of("0123456789") == std::string::npos) {
-      digits.push_back(w);
-    }
-  }
-  std::sort(digits.begin(), digits.end(), [](const PageWord& a, const PageWord& b) {
-    return a.y1 < b.y1 - 20 || (std::abs(a.y1 - b.y1) <= 20 && a.x0 < b.x0);
-  });
-  std::vector<int> numbers;
-  for (const PageWord& w : digits) numbers.push_back(std::stoi(w.text));
-  return numbers;
-}
-
 void clean(const Typeset& t) {
   std::error_code ignored;
   if (!::testing::Test::HasFailure()) std::filesystem::remove_all(t.dir, ignored);
@@ -160,7 +134,7 @@ TEST(BarsPage, EveryNumberStandsClearOfTheNotesUnderIt) {
   std::vector<int> expected;
   for (int bar = 1; bar <= 10; ++bar) expected.push_back(bar);
   EXPECT_EQ(numbers_shown(t.trace), expected);
-  EXPECT_EQ(numbers_printed(t.page), expected);
+  EXPECT_EQ(bar_numbers(t.page, "Numbers"), expected);
 
   // A head spans some 6.5pt right of its place; its stem reaches `stem`
   // internotes over its top. The number's baseline stands at least one
@@ -199,7 +173,8 @@ TEST(BarsPage, TheChoiceOfBarsThatShowTheirNumber) {
   for (const Case& c :
        {Case{"", {5, 9}}, Case{"line", {5, 9}}, Case{"4", {4, 8}}, Case{"none", {}}}) {
     Typeset t = typeset(kHighReel, c.choice);
-    EXPECT_EQ(numbers_printed(t.page), c.numbers) << "choice \"" << c.choice << "\"";
+    EXPECT_EQ(bar_numbers(t.page, "Numbers"), c.numbers)
+        << "choice \"" << c.choice << "\"";
     clean(t);
   }
 }
@@ -221,7 +196,8 @@ TEST(BarsPage, PickupsAreNotCounted) {
   Typeset every = typeset(kPickups, "1");
   // The pickup (no number), bars 1 to 4, then the pickup "A" (no number),
   // then bars 5 to 8.
-  EXPECT_EQ(numbers_printed(every.page), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(bar_numbers(every.page, "Pickups"),
+            (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
   // Bar 5 is the first full bar of the second line, after the pickup.
   for (const Trace& n : of_kind(every.trace, "number")) {
     if (n.at.at("value") != 5) continue;
@@ -235,7 +211,7 @@ TEST(BarsPage, PickupsAreNotCounted) {
   clean(every);
   // By default the second line shows 5, over the first full bar.
   Typeset lines = typeset(kPickups, "");
-  EXPECT_EQ(numbers_printed(lines.page), (std::vector<int>{5}));
+  EXPECT_EQ(bar_numbers(lines.page, "Pickups"), (std::vector<int>{5}));
   clean(lines);
 }
 

@@ -1,5 +1,7 @@
 #include "tests/e2e/page.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -57,4 +59,25 @@ std::vector<PageWord> typeset_tex(const std::string& dir, const std::string& tex
   write_file(dir + "/music.tex", tex);
   write_file(dir + "/header.tex", read_file(std::string(EXAMPLES_DIR) + "/header.tex"));
   return typeset_page(dir, "music", log);
+}
+
+std::vector<int> bar_numbers(const std::vector<PageWord>& page,
+                             const std::string& title) {
+  double title_bottom = 0;
+  for (const PageWord& w : page) {
+    if (w.text == title) title_bottom = std::max(title_bottom, w.y1);
+  }
+  std::vector<PageWord> digits;
+  for (const PageWord& w : page) {
+    if (w.y0 > title_bottom && w.y1 - w.y0 < 11 && !w.text.empty() &&
+        w.text.find_first_not_of("0123456789") == std::string::npos) {
+      digits.push_back(w);
+    }
+  }
+  std::sort(digits.begin(), digits.end(), [](const PageWord& a, const PageWord& b) {
+    return a.y1 < b.y1 - 20 || (std::abs(a.y1 - b.y1) <= 20 && a.x0 < b.x0);
+  });
+  std::vector<int> numbers;
+  for (const PageWord& w : digits) numbers.push_back(std::stoi(w.text));
+  return numbers;
 }

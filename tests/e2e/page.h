@@ -35,3 +35,9 @@ std::vector<PageWord> page_words(const std::string& html);
 // as typeset_page does.
 std::vector<PageWord> typeset_tex(const std::string& dir, const std::string& tex,
                                   std::string& log);
+
+// The bar numbers on a page below the title word `title`, in reading
+// order. The music's glyphs come out as letters and digits too, in boxes
+// as tall as their font's; a bar number's box is a small text font's (so
+// the tunes' meters must not be written in digits: C and C| are glyphs).
+std::vector<int> bar_numbers(const std::vector<PageWord>& page, const std::string& title);

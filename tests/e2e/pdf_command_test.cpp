@@ -3,7 +3,6 @@
 // whose index is read back from the PDF.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -87,50 +86,40 @@ const char* const kMoves =
     "X:7\nT:Two Moves\nM:4/4\nL:1/4\nK:C 2&0\nA2 & c{A} && e2|\n\n"
     "X:8\nT:Good Four\nM:4/4\nL:1/4\nK:C\nCDEF|GABc|\n";
 
-// The bar numbers a PDF shows: small digits below the title "Numbers" (the
-// meter is C, the only other digits are the music font's, in taller boxes).
-std::vector<std::string> bar_numbers_of(const std::string& pdf) {
+// The bar numbers a PDF shows below its title "Numbers".
+std::vector<int> bar_numbers_of(const std::string& pdf) {
   std::string dir = make_temp_dir("pdfbars");
   write_file(dir + "/t.pdf", pdf);
   run_in(dir, "pdftotext -bbox t.pdf t.html");
   std::vector<PageWord> words = page_words(read_file(dir + "/t.html"));
   std::filesystem::remove_all(dir);
-  double title_bottom = 0;
-  for (const PageWord& w : words) {
-    if (w.text == "Numbers") title_bottom = w.y1;
-  }
-  std::vector<std::string> numbers;
-  for (const PageWord& w : words) {
-    if (w.y0 > title_bottom && w.y1 - w.y0 < 11 &&
-        w.text.find_first_not_of("0123456789") == std::string::npos)
-      numbers.push_back(w.text);
-  }
-  return numbers;
+  return bar_numbers(words, "Numbers");
 }
 
 TEST(PdfCommand, BarNumbersAsChosen) {
-  if (!have_page_tools()) GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX, dvipdfmx or pdftotext missing";
   // Two lines of four bars: the second line begins with bar 5.
-  const Files tune = {{"t.abc", "X:1\nT:Numbers\nM:C\nL:1/4\nK:G\n"
-                                "GABc|dcBA|GABc|d4|\nGABc|dcBA|GABc|d4|]\n"}};
+  const Files tune = {{"t.abc",
+                       "X:1\nT:Numbers\nM:C\nL:1/4\nK:G\n"
+                       "GABc|dcBA|GABc|d4|\nGABc|dcBA|GABc|d4|]\n"}};
   struct Case {
     std::vector<std::string> options;
-    std::vector<std::string> numbers;
+    std::vector<int> numbers;
   };
-  for (const Case& c : {Case{{}, {"5"}}, Case{{"--bar-numbers", "2"}, {"2", "4", "6", "8"}},
+  for (const Case& c : {Case{{}, {5}}, Case{{"--bar-numbers", "2"}, {2, 4, 6, 8}},
                         Case{{"--bar-numbers", "none"}, {}}}) {
     std::vector<std::string> args = c.options;
     args.insert(args.end(), {"-o", "n.pdf", "t.abc"});
     RunResult run = run_pdf(args, tune);
     ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<std::string> got = bar_numbers_of(run.files["n.pdf"]);
-    std::sort(got.begin(), got.end(),
-              [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
-    EXPECT_EQ(got, c.numbers) << (c.options.empty() ? "default" : c.options[1]);
+    EXPECT_EQ(bar_numbers_of(run.files["n.pdf"]), c.numbers)
+        << (c.options.empty() ? "default" : c.options[1]);
   }
   RunResult wrong = run_pdf({"--bar-numbers", "some", "t.abc"}, tune);
   EXPECT_EQ(wrong.status, 1);
-  EXPECT_NE(wrong.err.find("--bar-numbers takes line, none or a number"), std::string::npos)
+  EXPECT_NE(wrong.err.find("--bar-numbers takes line, none or a number"),
+            std::string::npos)
       << wrong.err;
 }
 
@@ -151,13 +140,14 @@ TEST(PdfCommand, TunesThatStopTexAreLeftOutAndNamed) {
     EXPECT_EQ(text.find(bad), std::string::npos) << bad;
   }
   // Each left out by its file, number and title, with TeX's message.
-  for (const char* line :
-       {"morvalen-pdf: left out bad.abc:2 Math Part: TeX stopped on it:\n"
-        "  Missing $ inserted.\n",
-        "morvalen-pdf: left out bad.abc:4 Fiddler \\Hrrg Reel: TeX stopped on it:\n"
-        "  Undefined control sequence.\n",
-        "morvalen-pdf: left out bad.abc:5 Broken Annotation: TeX stopped on it:\n"
-        "  Missing number, treated as zero.\n",}) {
+  for (const char* line : {
+           "morvalen-pdf: left out bad.abc:2 Math Part: TeX stopped on it:\n"
+           "  Missing $ inserted.\n",
+           "morvalen-pdf: left out bad.abc:4 Fiddler \\Hrrg Reel: TeX stopped on it:\n"
+           "  Undefined control sequence.\n",
+           "morvalen-pdf: left out bad.abc:5 Broken Annotation: TeX stopped on it:\n"
+           "  Missing number, treated as zero.\n",
+       }) {
     EXPECT_NE(run.err.find(line), std::string::npos) << line << "\nin:\n" << run.err;
   }
   EXPECT_EQ(run.err.find("/morvalen-pdf."), std::string::npos)
