@@ -25,6 +25,9 @@ void copy_whole_line(TuneReader& r, const std::string& line) {
 // Sets up the tune: the melody's symbol 0, key, meter, tempo.
 void start_tune(TuneReader& r) {
   r.tune().clear();
+  // The strict reading holds a tune to its bound of symbols; the lenient
+  // one takes a band score of any length.
+  r.tune().set_limited(!r.settings().lenient);
   r.voice = &r.tune().melody();
   new_symbol(r, BAR);
   r.bars.bar_start = r.last_bar;

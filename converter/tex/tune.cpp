@@ -367,6 +367,7 @@ void tune2tex(TexWriter& w, const Tune& tune) {
   if (layout.staves.size() > 9) layout.staves.resize(9);
   const bool several = layout.voices().size() > 1;
   SymbolList& score = w.score;
+  score.set_limited(!w.settings().lenient);
   std::unordered_map<const Symbol*, const Symbol*> copies;
   if (several) {
     const size_t staves = layout.staves.size();

@@ -7,20 +7,22 @@
 
 
 Symbol* SymbolList::append(SymbolKind type) {
-  ++n_symbols_;
-  if (n_symbols_ % SYMBOLS_PER_BLOCK == 0) {
-    ++n_blocks_;
-    if (n_blocks_ >= MAX_N_BLOCKS) {
-      --n_blocks_;
-      --n_symbols_;
+  if ((n_symbols_ + 1) % SYMBOLS_PER_BLOCK == 0) {
+    if (limited_ && n_blocks_ + 1 >= MAX_N_BLOCKS) {
       g_error("out of memory - increase MAX_N_BLOCKS");
     }
-    if (!block_[n_blocks_]) {
-      block_[n_blocks_].reset(new (std::nothrow) Symbol[SYMBOLS_PER_BLOCK]());
-      if (!block_[n_blocks_]) g_error("alloc failure in Symbol_array");
+    const size_t k = static_cast<size_t>(n_blocks_ + 1);
+    if (k == blocks_.size()) {
+      blocks_.emplace_back(new (std::nothrow) Symbol[SYMBOLS_PER_BLOCK]());
+      if (!blocks_.back()) {
+        blocks_.pop_back();
+        g_error("alloc failure in Symbol_array");
+      }
     }
+    ++n_blocks_;
   }
-  Symbol* sym = &block_[n_blocks_][n_symbols_ % SYMBOLS_PER_BLOCK];
+  ++n_symbols_;
+  Symbol* sym = &blocks_[static_cast<size_t>(n_blocks_)][n_symbols_ % SYMBOLS_PER_BLOCK];
   // A symbol of an earlier tune is made new as it is handed out again,
   // while its memory is about to be written anyway.
   sym->renew(type);
@@ -35,7 +37,7 @@ Symbol* SymbolList::append(SymbolKind type) {
 void SymbolList::clear() {
   // Symbols are made new as they are appended; symbol 0 also now, since
   // `first` shows it before anything is appended.
-  if (n_symbols_ >= 0) block_[0][0].renew(NO_SYMBOL);
+  if (n_symbols_ >= 0) blocks_[0][0].renew(NO_SYMBOL);
   n_blocks_ = -1;
   n_symbols_ = -1;
   last_ = nullptr;
@@ -91,8 +93,14 @@ Voice& Tune::voice(const std::string& id, const std::string& definition) {
     spare_.pop_back();
   }
   Voice& v = voices.back();
+  v.symbols.set_limited(limited_);
   v.id = id;
   v.set_definition(definition);
   v.symbols.append(BAR);
   return v;
+}
+
+void Tune::set_limited(bool limited) {
+  limited_ = limited;
+  for (Voice& v : voices) v.symbols.set_limited(limited);
 }

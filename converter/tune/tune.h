@@ -15,11 +15,12 @@
 constexpr int MAX_N_BLOCKS = 10;
 constexpr int SYMBOLS_PER_BLOCK = 400;
 
-// The symbols of one tune, in at most MAX_N_BLOCKS blocks of
-// SYMBOLS_PER_BLOCK. A block is allocated when its first symbol is first
-// made, so a symbol never moves: the list links and the pointers that the
-// reader keeps into it stay valid until the list is cleared. Cleared, the
-// list keeps its blocks for the next tune.
+// The symbols of one tune, in blocks of SYMBOLS_PER_BLOCK: at most
+// MAX_N_BLOCKS of them while the list is limited (the strict reading's
+// bound), as many as needed once it is not. A block is allocated when its
+// first symbol is first made, so a symbol never moves: the list links and
+// the pointers that the reader keeps into it stay valid until the list is
+// cleared. Cleared, the list keeps its blocks for the next tune.
 class SymbolList {
  public:
   SymbolList() = default;
@@ -28,26 +29,33 @@ class SymbolList {
   SymbolList(const SymbolList&) = delete;
   SymbolList& operator=(const SymbolList&) = delete;
 
-  // Appends a symbol of kind `type` after the last one and returns it. The
-  // 4001st ends the run with "out of memory - increase MAX_N_BLOCKS".
+  // Appends a symbol of kind `type` after the last one and returns it. In a
+  // limited list the 4001st ends the run with "out of memory - increase
+  // MAX_N_BLOCKS".
   Symbol* append(SymbolKind type);
 
   // Empties the list; a symbol made before is as new when it is appended
   // again.
   void clear();
 
-  Symbol* first() const { return block_[0].get(); }  // symbol 0, or null
-  Symbol* last() const { return last_; }             // the symbol made last, or null
-  int size() const { return n_symbols_ + 1; }        // symbols made
-  int n_blocks() const { return n_blocks_ + 1; }     // blocks allocated
+  // Whether the list holds at most MAX_N_BLOCKS blocks (the default).
+  bool limited() const { return limited_; }
+  void set_limited(bool limited) { limited_ = limited; }
+
+  Symbol* first() const { return blocks_.empty() ? nullptr : blocks_[0].get(); }  // symbol 0, or null
+  Symbol* last() const { return last_; }          // the symbol made last, or null
+  int size() const { return n_symbols_ + 1; }     // symbols made
+  int n_blocks() const { return n_blocks_ + 1; }  // blocks in use
   // The block `k` (0 to n_blocks() - 1).
-  Symbol* block(int k) const { return block_[k].get(); }
+  Symbol* block(int k) const { return blocks_[static_cast<size_t>(k)].get(); }
 
  private:
-  std::unique_ptr<Symbol[]> block_[MAX_N_BLOCKS];
-  int16_t n_blocks_ = -1;   // index of the last allocated block
-  int16_t n_symbols_ = -1;  // number of the last made symbol
+  // The blocks allocated, in use or kept from a longer tune before.
+  std::vector<std::unique_ptr<Symbol[]>> blocks_;
+  int n_blocks_ = -1;   // index of the last block in use
+  int n_symbols_ = -1;  // number of the last made symbol
   Symbol* last_ = nullptr;
+  bool limited_ = true;
 };
 
 // Number of staves of each clef, as a key field declares them.
@@ -110,6 +118,9 @@ struct Tune {
   // has none of that name yet. References to voices stay valid as voices
   // are added.
   Voice& voice(const std::string& id, const std::string& definition);
+  // Whether each voice holds at most MAX_N_BLOCKS blocks of symbols (the
+  // strict reading's bound): for the voices there are and those added.
+  void set_limited(bool limited);
 
   TuneHeader header;         // as the driver read it; given anew for each tune
   std::deque<Voice> voices;  // at least one; the first is the melody
@@ -121,4 +132,5 @@ struct Tune {
   // Voices of earlier tunes, emptied, whose symbols' storage the next
   // voices take.
   std::vector<Voice> spare_;
+  bool limited_ = true;  // the voices' symbol lists are limited
 };

@@ -42,6 +42,29 @@ TEST_F(SymbolsTest, HoldsFourThousandSymbolsAndRefusesTheNext) {
   EXPECT_EQ(r.error, "ERROR: out of memory - increase MAX_N_BLOCKS\n");
 }
 
+// The lenient reading takes a tune of any length: the blocks grow as
+// needed, the links run on through them, and the storage serves the next
+// tune, which the strict reading again holds to its bound.
+TEST_F(SymbolsTest, LenientTuneGrowsPastTheBoundAndTheStrictBoundHoldsAfterIt) {
+  settings.lenient = true;
+  auto tune = std::make_shared<Tune>();
+  auto r = read_body(body_of_symbols(9999), Header(), OutputKind::kTex, 0, "", tune);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.count, 10000);
+  EXPECT_EQ(tune->melody().symbols.n_blocks(), 25);
+  EXPECT_EQ(r.symbols[4000], &tune->melody().symbols.block(10)[0]);
+  EXPECT_EQ(r.symbols[4000]->prev, &tune->melody().symbols.block(9)[399]);
+  EXPECT_EQ(r.symbols[9999]->type, NOTE);  // symbols alternate from a note on
+
+  settings.lenient = false;
+  r = read_body(body_of_symbols(3999), Header(), OutputKind::kTex, 0, "", tune);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.count, 4000);
+  EXPECT_EQ(r.symbols[3999]->next, nullptr);
+  r = read_body(body_of_symbols(4000), Header(), OutputKind::kTex, 0, "", tune);
+  EXPECT_EQ(r.error, "ERROR: out of memory - increase MAX_N_BLOCKS\n");
+}
+
 TEST_F(SymbolsTest, SymbolZeroIsTheOpeningBarLine) {
   auto r = read_body("A\n\n");
   ASSERT_EQ(r.error, "");
