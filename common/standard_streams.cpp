@@ -16,24 +16,6 @@ void open_standard_streams() {
   }
 }
 
-QuietStandardOutput::QuietStandardOutput() {
-  std::fflush(stdout);
-  saved_ = dup(STDOUT_FILENO);
-  const int null = open("/dev/null", O_WRONLY);
-  if (null >= 0) {
-    dup2(null, STDOUT_FILENO);
-    close(null);
-  }
-}
-
-QuietStandardOutput::~QuietStandardOutput() {
-  std::fflush(stdout);
-  if (saved_ >= 0) {
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-  }
-}
-
 void report_file_size_limit_as_error() { signal(SIGXFSZ, SIG_IGN); }
 
 bool close_standard_output() {

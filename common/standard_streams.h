@@ -13,20 +13,6 @@ void open_standard_streams();
 // killed with its outputs half written.
 void report_file_size_limit_as_error();
 
-// While it lives, the standard output goes to /dev/null: what is printed
-// is thrown away (a trial run whose messages are not the run's). The
-// standard output is flushed at both ends.
-class QuietStandardOutput {
- public:
-  QuietStandardOutput();
-  ~QuietStandardOutput();
-  QuietStandardOutput(const QuietStandardOutput&) = delete;
-  QuietStandardOutput& operator=(const QuietStandardOutput&) = delete;
-
- private:
-  int saved_ = -1;  // the standard output's own descriptor, kept aside
-};
-
 // Flushes and closes the standard output. Returns false when a write to it
 // or its close failed (a full disk, a closed pipe).
 bool close_standard_output();

@@ -75,11 +75,11 @@ std::string plain_text(const HeaderRead& h, const std::string& text) {
 }
 
 // Asks for this tune's transposition under plain -t.
-void ask_transposition(Transposition& t) {
+void ask_transposition(Transposition& t, Diagnostics& diagnostics) {
   std::string answer;
   t.transpose = 0;
-  std::printf("  Transpose? ");
-  std::fflush(stdout);
+  diagnostics.progress("  Transpose? ");
+  diagnostics.flush_progress();
   if (!read_console_line(answer)) answer.clear();
   if (!answer.empty() && (answer[0] == '^' || answer[0] == '_')) {
     t = interval(answer);
@@ -88,8 +88,8 @@ void ask_transposition(Transposition& t) {
     t.offset = 0;
     check_transposition_range(t);
     if (t.transpose != 0) {
-      std::printf("  Note offset? ");
-      std::fflush(stdout);
+      diagnostics.progress("  Note offset? ");
+      diagnostics.flush_progress();
       if (!read_console_line(answer)) answer.clear();
       t.offset = read_int16(answer.c_str(), 0);
       check_transposition_range(t);
@@ -246,7 +246,7 @@ void header_field(HeaderRead& h, char letter, const std::string& line) {
       }
       [[fallthrough]];
     default:
-      abc_warning(h.setup.input.position(), "ignoring %c field in header", letter);
+      h.setup.diagnostics.warning("ignoring %c field in header", letter);
   }
 }
 
@@ -359,13 +359,14 @@ void first_title(HeaderRead& h) {
     titles.push_back(article(text));
     full_title = plain_text(h, titles[0]);
   }
-  std::printf(" processing \"%s%4d %s\"\n", setup.file.basename.c_str(), setup.x,
-              full_title.c_str());
+  setup.diagnostics.name_tune(plain_text(h, text));
+  setup.diagnostics.progress(" processing \"%s%4d %s\"\n", setup.file.basename.c_str(), setup.x,
+                             full_title.c_str());
   // On a terminal the line shows before the tune's work; in a file it waits
   // in the buffer with the rest.
-  if (setup.console_is_terminal) std::fflush(stdout);
+  if (setup.console_is_terminal) setup.diagnostics.flush_progress();
   if (!h.index_kind()) draw_text(*setup.tex, "Z", banner(full_title));
-  if (setup.ask_transposition) ask_transposition(setup.transposition);
+  if (setup.ask_transposition) ask_transposition(setup.transposition, setup.diagnostics);
   copy_if_transposed(h, h.xline);
 }
 
@@ -404,12 +405,10 @@ void fields_to_key(HeaderRead& h) {
 // apart, and go on after the key in the transposed copy; a K: line without
 // a key ("K:none", "K:clef=bass", "K:") is in C.
 void key_line(TuneHeader& header) {
-  std::string key;
-  split_key_settings(header.field('K'), key, header.key_settings);
+  KeyText key = read_key_text(header.field('K'));
+  header.key_settings = key.settings;
   if (!header.key_settings.empty()) header.key_comment.insert(0, " " + header.key_settings);
-  const size_t start = key.find_first_not_of(" \t");
-  if (start == std::string::npos || key.compare(start, 4, "none") == 0) key = "C";
-  header.field('K') = key;
+  header.field('K') = key.none ? "C" : key.key;
 }
 
 }  // namespace
@@ -456,6 +455,7 @@ void read_header(std::string& xline, const HeaderSetup& setup, TuneHeader& heade
   header.clear();
   HeaderRead h{setup, xline, header, {}, 0};
   h.header.number.assign(xline, 2);
+  setup.diagnostics.begin_tune(h.header.number);
   first_title(h);
   start_fields(h);
   fields_to_key(h);

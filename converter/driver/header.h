@@ -40,6 +40,7 @@ struct HeaderSetup {
   const FileDefaults& file;
   int16_t x;                      // the tune's reference number
   bool console_is_terminal;       // the progress line is shown at once
+  Diagnostics& diagnostics;       // the run's messages (a trial's are silent)
 };
 
 // The display form of a title: "Rose, The" becomes "The Rose" and

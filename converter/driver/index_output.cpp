@@ -30,7 +30,7 @@ void fill_index_record(Record& record, const TuneHeader& header,
 
 void write_index_records(const TuneHeader& header, Record& record, int16_t joint,
                          const Settings& settings, MeterState& meter,
-                         RecordWriter& writer, TextSink& out) {
+                         RecordWriter& writer, TextSink& out, Diagnostics& diagnostics) {
   const std::vector<std::string>& titles = header.titles;
   std::string text;
   if (titles.size() > 1) record.field('J') = format(".%d", joint);
@@ -45,7 +45,7 @@ void write_index_records(const TuneHeader& header, Record& record, int16_t joint
       title.erase(0, title.find_first_not_of(" \t"));
     }
     if (record.field('L').empty()) {
-      record.field('L') = default_length_text(record.field('M'), meter);
+      record.field('L') = default_length_text(record.field('M'), meter, diagnostics);
     }
     text.clear();
     writer.put(text, record);

@@ -31,7 +31,8 @@ void fill_index_record(Record& record, const TuneHeader& header,
 // without blanks or tabs at either end under `utf8`), field J ".N" for a
 // tune of several titles that is the `joint`-th of its number, field L
 // derived from the meter through `meter` (the carried time base) when
-// neither header nor body gave one.
+// neither header nor body gave one (a meter it cannot read reported to
+// `diagnostics`).
 void write_index_records(const TuneHeader& header, Record& record, int16_t joint,
                          const Settings& settings, MeterState& meter,
-                         RecordWriter& writer, TextSink& out);
+                         RecordWriter& writer, TextSink& out, Diagnostics& diagnostics);

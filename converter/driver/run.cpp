@@ -11,7 +11,6 @@
 #include "common/index_format.h"
 #include "common/int16.h"
 #include "common/program_info.h"
-#include "common/standard_streams.h"
 #include "converter/driver/index_output.h"
 #include "converter/driver/text.h"
 #include "converter/reader/scanner.h"
@@ -40,14 +39,13 @@ bool has_music(const Tune& tune) {
   return false;
 }
 
-// Writes the tune just read (its input at `at`) to `tex`. Leniently, its
-// notes are placed for their clefs first, and a tune without music is
-// reported and left out, rather than printed as a heading over nothing.
-void write_tex(TexWriter& tex, Tune& tune, const Settings& settings, const InputPosition& at) {
+// Writes the tune just read to `tex`. Leniently, its notes are placed for
+// their clefs first, and a tune without music is reported and left out,
+// rather than printed as a heading over nothing.
+void write_tex(TexWriter& tex, Tune& tune, const Settings& settings) {
   if (settings.lenient) {
     if (!has_music(tune)) {
-      abc_warning(at, "tune X:%s has no music: nothing of it is printed",
-                  stripcpy(tune.header.number).c_str());
+      tex.diagnostics().tune_warning("no music: nothing of it is printed");
       return;
     }
     place_notes_for_clefs(tune);
@@ -231,6 +229,7 @@ void Run::open_output() {
   const std::string name = main_output_name();
   if (!index_kind()) {
     tex_ = std::make_unique<TexWriter>(options_.package, settings_);
+    tex_->set_diagnostics(diagnostics_);
     tex_->open(name);
   } else {
     std::string format;
@@ -299,14 +298,14 @@ bool Run::file_line() {
   if (verdict == SelectionState::SKIPPED && settings_.lenient && selection_.takes_unnumbered()) {
     // Leniently, a tune without a reference number is converted with its
     // file when the file is selected whole.
-    abc_warning(input_.position(), "tune X:%s has no reference number: converted with the whole file",
+    diagnostics_.warning("tune X:%s has no reference number: converted with the whole file",
                 stripcpy(std::string_view(line).substr(2)).c_str());
     verdict = SelectionState::SELECTED;
   }
   switch (verdict) {
     case SelectionState::MALFORMED:
-      std::printf("error in input format\n");
-      std::printf("abandoning file \"%s\"\n", file_name_.c_str());
+      diagnostics_.progress("error in input format\n");
+      diagnostics_.progress("abandoning file \"%s\"\n", file_name_.c_str());
       ++failed_selections_;
       input_.close();
       return false;
@@ -334,16 +333,16 @@ bool Run::next_selection() {
     selection_text_ = command_selections_[next_command_selection_++];
     return true;
   }
-  std::printf("\nselect tunes: ");
-  std::fflush(stdout);
+  diagnostics_.progress("\nselect tunes: ");
+  diagnostics_.flush_progress();
   if (!read_console_line(selection_text_)) return false;
-  std::printf("\n");
+  diagnostics_.progress("\n");
   return true;
 }
 
 // Reads the opened file of the current selection line by line.
 void Run::read_file() {
-  std::printf("\nselection: %s\n", file_name_.c_str());
+  diagnostics_.progress("\nselection: %s\n", file_name_.c_str());
   file_ = FileDefaults{strip_path(file_name_), "C", "", ""};
   transposed_.nblanks = 0;
   in_tune_ = false;
@@ -363,7 +362,7 @@ void Run::execute(int argc, char** argv) {
   try {
     execute_selections(argc, argv);
   } catch (const InputError& e) {
-    throw positioned(e, input_.position());
+    throw diagnostics_.positioned(e);
   }
 }
 
@@ -374,14 +373,14 @@ bool Run::select_file(const std::string& text) {
   size_t colon = text.find(':');
   file_name_ = selection_file_name(text);
   selection_.start_file(colon == std::string::npos ? "-" : text.substr(colon + 1));
-  if (!input_.open(file_name_)) {
+  if (!input_.open(file_name_, diagnostics_)) {
     ++failed_selections_;
     return false;
   }
   refuse_if_output(input_.identity());
   read_file();
   if (input_.read_failed()) {
-    std::printf("file \"%s\" cannot be read\n", file_name_.c_str());
+    diagnostics_.progress("file \"%s\" cannot be read\n", file_name_.c_str());
     ++failed_selections_;
   }
   return true;
@@ -389,11 +388,13 @@ bool Run::select_file(const std::string& text) {
 
 void Run::execute_selections(int argc, char** argv) {
   console_is_terminal_ = isatty(fileno(stdout)) != 0;
+  diagnostics_.watch(&input_.position());
   settings_ = read_settings("settings");
   read_options(argc, argv);
   refuse_inputs_among_outputs();
   open_log();
   if (options_.lenient) settings_.lenient = true;
+  diagnostics_.set_lenient(settings_.lenient);
   if (options_.utf8) settings_.utf8 = true;
   if (copies_transposed()) open_transposed();
   open_output();
@@ -414,7 +415,7 @@ void Run::execute_selections(int argc, char** argv) {
       break;
     }
     input_.close();
-    std::printf("end of file \"%s\"\n", file_name_.c_str());
+    diagnostics_.progress("end of file \"%s\"\n", file_name_.c_str());
     write_file_log_line(log_, file_.basename, counts_);
   }
   report_end();
@@ -424,16 +425,16 @@ void Run::execute_selections(int argc, char** argv) {
 // every output is closed, and one that could not be written whole ends the
 // run with its error.
 void Run::report_end() {
-  std::printf("\n");
+  diagnostics_.progress("\n");
   if (options_.keep_going) {
     int converted = selected_tunes_ - failed_tunes_;
-    std::printf("converted %d of %d %s; %d with errors", converted, selected_tunes_,
-                selected_tunes_ == 1 ? "tune" : "tunes", failed_tunes_);
+    diagnostics_.progress("converted %d of %d %s; %d with errors", converted, selected_tunes_,
+                          selected_tunes_ == 1 ? "tune" : "tunes", failed_tunes_);
     // What the lenient reading would take of the tunes left out.
     if (!settings_.lenient && failed_tunes_ > 0) {
-      std::printf("; %d of them convert with -l", lenient_tunes_);
+      diagnostics_.progress("; %d of them convert with -l", lenient_tunes_);
     }
-    std::printf("\n");
+    diagnostics_.progress("\n");
   }
   if (tex_) tex_->close();
   index_.finish();
@@ -464,10 +465,11 @@ void Run::process_tune_or_leave_out() {
   try {
     convert_tune();
   } catch (const InputError& e) {
-    message = input_error_text(input_.position(), e.message());
+    message = diagnostics_.error_text(e.message());
   } catch (const FatalError& e) {
     message = e.text();
   }
+  diagnostics_.end_tune();
   input_.record(nullptr);
   if (message.empty()) {
     if (tex_) tex_->keep();
@@ -523,14 +525,19 @@ void Run::try_leniently(std::string& tune_text, const CarriedMusic& carried_befo
 // with the lenient reading: read quietly, into outputs of its own that go
 // nowhere, from the key and time base the tune found.
 bool Run::converts_leniently(const std::string& text, const CarriedMusic& carried_before) {
-  QuietStandardOutput quiet;
   Settings settings = settings_;
   settings.lenient = true;
   AbcInput input;
   input.open_text(text, file_name_);
+  // The trial's messages are not the run's: they go nowhere.
+  Diagnostics quiet;
+  quiet.set_silent(true);
+  quiet.set_lenient(true);
+  quiet.watch(&input.position());
   std::string xline;
   if (!input.next_line(xline)) return false;
   TexWriter tex(options_.package, settings);
+  tex.set_diagnostics(quiet);
   TransposedText copy;  // collects in memory: no file is opened
   TransposedText* const transposed = copies_transposed() ? &copy : nullptr;
   Transposition transposition = transposition_;
@@ -539,15 +546,15 @@ bool Run::converts_leniently(const std::string& text, const CarriedMusic& carrie
   Tune tune;
   const HeaderSetup header_setup{input, settings, options_.kind, index_kind() ? nullptr : &tex,
                                  transposed, transposition, false, counts, file_, selection_.x,
-                                 false};
+                                 false, quiet};
   try {
     read_header(xline, header_setup, tune.header);
     TuneReader reader(ReaderSetup{tune, input, settings, carried, transposition, transposed,
-                                  options_.kind, nbars_});
+                                  options_.kind, nbars_, quiet});
     read_tune(reader);
     // What the run does after reading a tune, but for the index.
     take_later_fields(header_setup, tune.header);
-    if (!index_kind()) write_tex(tex, tune, settings, input.position());
+    if (!index_kind()) write_tex(tex, tune, settings);
   } catch (const InputError&) {
     return false;
   } catch (const FatalError&) {
@@ -559,8 +566,7 @@ bool Run::converts_leniently(const std::string& text, const CarriedMusic& carrie
 // Reports the error of a tune left out, as a fatal error would be.
 void Run::leave_out(const std::string& message) {
   ++failed_tunes_;
-  std::fflush(stdout);
-  std::fputs(message.c_str(), stderr);
+  diagnostics_.report_error(message);
 }
 
 // Counts the selected tune whose X: line is in `xline_` and converts it; its
@@ -568,6 +574,7 @@ void Run::leave_out(const std::string& message) {
 void Run::convert_tune() {
   count_tune(counts_);
   process_tune();
+  diagnostics_.end_tune();
   in_tune_ = false;
 }
 
@@ -585,15 +592,16 @@ void Run::process_tune() {
                                  counts_,
                                  file_,
                                  selection_.x,
-                                 console_is_terminal_};
+                                 console_is_terminal_,
+                                 diagnostics_};
   read_header(xline_, header_setup, tune_.header);
   TuneReader reader(ReaderSetup{tune_, input_, settings_, carried_, transposition_, copy,
-                                options_.kind, nbars_});
+                                options_.kind, nbars_, diagnostics_});
   read_tune(reader);
   // A tune that ran into the next tune's X: line leaves that line to treat.
   if (reader.ended_at_next_tune || tune_.header.next_tune_follows) treat_again_ = true;
   if (settings_.lenient) take_later_fields(header_setup, tune_.header);
-  if (tex_) write_tex(*tex_, tune_, settings_, input_.position());
+  if (tex_) write_tex(*tex_, tune_, settings_);
   if (index_kind()) write_index(tune_.header, reader);
 }
 
@@ -604,7 +612,7 @@ void Run::write_index(const TuneHeader& header, const TuneReader& reader) {
   fill_index_record(record_, header, reader.index_length, reader.index_meter, bars);
   const int16_t joint = header.titles.size() > 1 ? selection_.next_joint() : 0;
   write_index_records(header, record_, joint, settings_, carried_.meter, *index_writer_,
-                      index_);
+                      index_, diagnostics_);
 }
 
 namespace {

@@ -103,6 +103,7 @@ class Run {
 
   Settings settings_;
   Options options_;
+  Diagnostics diagnostics_;  // the run's messages, about the input being read
   // The selections of the command line, in the order they are taken: the
   // arguments after the options, or "stdin" alone when the last is "-".
   std::vector<std::string> command_selections_;

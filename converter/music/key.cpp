@@ -142,7 +142,7 @@ int mystrncasecmp(const char* s1, const char* s2, int n) {
 }
 
 void sharps_flats(Field* key, KeyState& state, const Transposition& t,
-                  TransposedText* out) {
+                  TransposedText* out, Diagnostics& diagnostics) {
   const std::string& str = key->string;
   const bool is_key = !str.empty() && str[0] == 'K';
   const size_t base = str.size() < 2 ? str.size() : 2;  // where the text begins
@@ -154,7 +154,7 @@ void sharps_flats(Field* key, KeyState& state, const Transposition& t,
   int sharps = 0;
   if (!read_root(str, &at, &sharps)) {
     if (s[i] != 'H' || (s[i + 1] != 'p' && s[i + 1] != 'P')) {
-      std::printf("Key not recognised - using C\n");
+      diagnostics.message("Key not recognised - using C");
       state.staves = Staves{0, 1};
       key->info1 = t.transpose;
       state.signature = *key;
@@ -196,11 +196,12 @@ void sharps_flats(Field* key, KeyState& state, const Transposition& t,
   state.signature = *key;
 }
 
-int16_t transpose_root(const std::string& root, const Transposition& t, TransposedText* out) {
+int16_t transpose_root(const std::string& root, const Transposition& t, TransposedText* out,
+                       Diagnostics& diagnostics) {
   size_t at = 0;
   int sharps = 0;
   if (!read_root(root, &at, &sharps)) {
-    std::printf("Gchord not recognised - using C\n");
+    diagnostics.message("Gchord not recognised - using C");
     return t.transpose;
   }
   const int16_t moved = static_cast<int16_t>(sharps + t.transpose);
@@ -387,6 +388,15 @@ bool names_key(std::string_view key) {
   if (i >= key.size()) return false;
   const char c = key[i];
   return (c >= 'A' && c <= 'G') || c == 'H' || lowered(key.substr(i, 4)) == "none";
+}
+
+KeyText read_key_text(std::string_view text) {
+  KeyText k;
+  split_key_settings(text, k.key, k.settings);
+  k.names_key = names_key(k.key);
+  const size_t start = k.key.find_first_not_of(" \t");
+  k.none = start == std::string::npos || lowered(std::string_view(k.key).substr(start, 4)) == "none";
+  return k;
 }
 
 ClefSettings read_clef_settings(std::string_view text) {

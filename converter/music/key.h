@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "converter/music/transpose.h"
+#include "converter/tune/diagnostics.h"
 #include "converter/tune/symbol.h"
 #include "converter/tune/tune.h"
 
@@ -46,15 +47,18 @@ bool read_root(const std::string& s, size_t* i, int* s_f);
 // negative for flats, transposition `t` included), `info2` for the pipe
 // keys, and the staves and the global accidentals in `state`. With `out`
 // (only while the tune is transposed) writes the transposed field to it.
+// A key it cannot read is C, with "Key not recognised - using C" to
+// `diagnostics`.
 void sharps_flats(Field* key, KeyState& state, const Transposition& t,
-                  TransposedText* out);
+                  TransposedText* out, Diagnostics& diagnostics);
 // The root of a guitar chord (`root`: a letter A to G and an optional '#'
 // or 'b') moved by `t`: the sharps of the major key of that name plus the
 // transposition. While `t` moves anything, writes the moved root's name to
 // `out` (when given); a root moved out of the names is the input error
-// "transposed key out of range". Any other text prints
-// "Gchord not recognised - using C\n" and is C moved by `t`.
-int16_t transpose_root(const std::string& root, const Transposition& t, TransposedText* out);
+// "transposed key out of range". Any other text is C moved by `t`, with
+// "Gchord not recognised - using C" to `diagnostics`.
+int16_t transpose_root(const std::string& root, const Transposition& t, TransposedText* out,
+                       Diagnostics& diagnostics);
 
 // Lenient: the clef settings of a K: or V: line (ABC 2.1), as they change
 // the printed music. A clef is MusiXTeX's clef number: 0 treble, 1 soprano,
@@ -102,8 +106,19 @@ struct StaffClef {
 void split_key_settings(std::string_view text, std::string& key, std::string& settings);
 
 // Lenient: whether the K: text after "K:" names a key (a tonic, "Hp", or
-// "none"); "K:clef=bass" changes the clef alone.
+// "none" in any case); "K:clef=bass" changes the clef alone.
 bool names_key(std::string_view key);
+
+// Lenient: a K: text (after "K:", its comment stripped) read once into
+// what every reader of it needs.
+struct KeyText {
+  std::string key;         // the key as written, which `sharps_flats` reads
+  std::string settings;    // the settings after it (see `split_key_settings`)
+  bool names_key = false;  // a tonic, a pipe key or "none" is given
+  bool none = false;       // no key is given, or "none" in any case ("None")
+                           // is: the music is in C
+};
+KeyText read_key_text(std::string_view text);
 
 // Lenient: the clef settings among the words of `text` (a K: line's
 // settings, or a V: line after its voice's name); any other word is passed

@@ -14,7 +14,7 @@ bool begins_with(const std::string& s, size_t from, const char* literal) {
 
 }  // namespace
 
-void set_base(Field* meter, MeterState& m) {
+void set_base(Field* meter, MeterState& m, Diagnostics& diagnostics) {
   const std::string& s = meter->string;
   const size_t text = 2;  // the meter text follows "M:"
   m.dnl = 4;
@@ -45,7 +45,7 @@ void set_base(Field* meter, MeterState& m) {
     }
     if (meter->info1 < 1 || meter->info1 > 100 || meter->info2 < 1 ||
         meter->info2 > 100) {
-      std::printf("meter not recognised\n");
+      diagnostics.message("meter not recognised");
       meter->info1 = -4;
       meter->info2 = 4;
     } else {
@@ -56,7 +56,7 @@ void set_base(Field* meter, MeterState& m) {
   m.compound_time = std::abs(meter->info1) % 3 == 0;
 }
 
-void set_dnl(const std::string& dnl_str, MeterState& m) {
+void set_dnl(const std::string& dnl_str, MeterState& m, Diagnostics& diagnostics) {
   size_t i = 0;
   while (i < dnl_str.size() && dnl_str[i] == ' ') ++i;
   struct Length {
@@ -70,14 +70,15 @@ void set_dnl(const std::string& dnl_str, MeterState& m) {
       return;
     }
   }
-  std::printf("default note length not recognised\n");
+  diagnostics.message("default note length not recognised");
   m.dnl = 4;
 }
 
-std::string default_length_text(const std::string& meter, MeterState& m) {
+std::string default_length_text(const std::string& meter, MeterState& m,
+                                Diagnostics& diagnostics) {
   Field field;
   field.string = "M:" + meter;
-  set_base(&field, m);
+  set_base(&field, m, diagnostics);
   char text[16];
   std::snprintf(text, sizeof text, "1/%d", 32 / m.dnl);
   return text;

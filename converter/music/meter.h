@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "converter/tune/diagnostics.h"
 #include "converter/tune/symbol.h"
 
 // The time base of the tune being read. The values carry over from field
@@ -25,14 +26,17 @@ struct MeterState {
 // Interprets the meter field in `meter->string` ("M:" and the meter text):
 // sets `meter->info1` and `info2` (-4/4 common time, -2/4 cut time), and in
 // `m` `dnl`, `max`, `compound_time` and, for a recognised meter,
-// `bar_length`. Prints "meter not recognised\n" for a meter it cannot read.
-void set_base(Field* meter, MeterState& m);
+// `bar_length`. Reports "meter not recognised" to `diagnostics` for a meter
+// it cannot read.
+void set_base(Field* meter, MeterState& m, Diagnostics& diagnostics);
 
 // Interprets a default note length text ("1/4", "1/8", "1/16", "1/32",
-// leading blanks allowed) and sets `m.dnl`; otherwise prints
-// "default note length not recognised\n" and sets `m.dnl` to 4.
-void set_dnl(const std::string& dnl_str, MeterState& m);
+// leading blanks allowed) and sets `m.dnl`; otherwise reports
+// "default note length not recognised" to `diagnostics` and sets `m.dnl`
+// to 4.
+void set_dnl(const std::string& dnl_str, MeterState& m, Diagnostics& diagnostics);
 
 // The default note length that the meter text `meter` (without "M:")
 // implies, as "1/%d"; derived through `set_base` on `m`, which it changes.
-std::string default_length_text(const std::string& meter, MeterState& m);
+std::string default_length_text(const std::string& meter, MeterState& m,
+                                Diagnostics& diagnostics);

@@ -29,10 +29,10 @@ void account_bar(TuneReader& r, int bar_type) {
     b.bar_no = 1;
   }
   if (b.bar_no != 0 && total < bar_length && numbers_bars(bar_type)) {
-    abc_warning(r.input().position(), "bar number %d is too short", b.bar_no);
+    r.diagnostics().warning("bar number %d is too short", b.bar_no);
   }
   if (total > bar_length)
-    abc_warning(r.input().position(), "bar number %d is too long", b.bar_no);
+    r.diagnostics().warning("bar number %d is too long", b.bar_no);
   if (r.nbars != 0 && b.bar_no < 3) r.syntax.bar[b.bar_no] = r.syntax.current_bar;
   r.syntax.current_bar.clear();
   if (numbers_bars(bar_type)) {
@@ -77,7 +77,7 @@ void ending_element(TuneReader& r, const Element& e) {
 
 void overlay_element(TuneReader& r, const Element& e) {
   if (!r.overlay_warned) {
-    abc_warning(r.input().position(),
+    r.diagnostics().warning(
                 "voice overlay & skipped: only the first line of notes is converted");
     r.overlay_warned = true;
   }

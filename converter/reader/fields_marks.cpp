@@ -42,27 +42,24 @@ bool length_given(const TuneReader& r) {
 // field's text for the clef and written after the key to the transposed
 // copy. A K: field without a key ("K:clef=bass") keeps the signature in
 // force.
-void key_with_settings(TuneReader& r, Field& field, const std::string& key,
-                       const std::string& settings, const std::string& comment) {
+void key_with_settings(TuneReader& r, Field& field, const KeyText& key,
+                       const std::string& comment) {
   const std::string whole = field.string;
-  if (names_key(key)) {
-    const size_t start = key.find_first_not_of(" \t");
-    field.string = key.compare(start, 4, "none") == 0 ? "K:C" : "K:" + key;
-    sharps_flats(&field, r.key(), r.transposition(), r.trans_out());
+  if (key.names_key) {
+    field.string = key.none ? "K:C" : "K:" + key.key;
+    sharps_flats(&field, r.key(), r.transposition(), r.trans_out(), r.diagnostics());
   } else {
     static_cast<FieldValues&>(field) = r.key().signature;
     r.write_trans("K:");
   }
   field.string = whole;
-  r.write_trans((names_key(key) && !settings.empty() ? " " : "") + settings + comment);
+  r.write_trans((key.names_key && !key.settings.empty() ? " " : "") + key.settings + comment);
 }
 
 // Leniently: whether a K: field is read by `key_with_settings`: it has
 // settings, or no key, or the key "none".
-bool lenient_key(const std::string& key, const std::string& settings) {
-  if (!settings.empty() || !names_key(key)) return true;
-  const size_t start = key.find_first_not_of(" \t");
-  return key.compare(start, 4, "none") == 0;
+bool lenient_key(const KeyText& key) {
+  return !key.settings.empty() || !key.names_key || key.none;
 }
 
 // Applies a field of the body: a FIELD symbol, and the key, length, meter or
@@ -75,8 +72,8 @@ void apply_field(TuneReader& r, Symbol* before, std::string& str) {
   strip(str, comment);
   char letter = str.empty() ? '\0' : str[0];
   const bool lenient = r.settings().lenient;
-  std::string key, settings;
-  if (letter == 'K' && lenient) split_key_settings(std::string_view(str).substr(2), key, settings);
+  KeyText key;
+  if (letter == 'K' && lenient) key = read_key_text(std::string_view(str).substr(2));
   if (letter != 'K' && r.transpose) {
     r.write_trans(str);
     r.write_trans(comment);
@@ -91,16 +88,16 @@ void apply_field(TuneReader& r, Symbol* before, std::string& str) {
     case '\\':
       break;
     case 'K':
-      if (lenient && lenient_key(key, settings)) {
-        if (!settings.empty()) r.tune().header.key_settings_in_body = true;
-        key_with_settings(r, field, key, settings, comment);
+      if (lenient && lenient_key(key)) {
+        if (!key.settings.empty()) r.tune().header.key_settings_in_body = true;
+        key_with_settings(r, field, key, comment);
         break;
       }
-      sharps_flats(&field, r.key(), r.transposition(), r.trans_out());
+      sharps_flats(&field, r.key(), r.transposition(), r.trans_out(), r.diagnostics());
       if (r.transpose) r.write_trans(comment);
       break;
     case 'L':
-      set_dnl(str.substr(2), r.meter());
+      set_dnl(str.substr(2), r.meter(), r.diagnostics());
       if (lenient) r.tune().header.length_in_body = true;
       break;
     case 'M': {
@@ -108,7 +105,7 @@ void apply_field(TuneReader& r, Symbol* before, std::string& str) {
       // may be written after blanks ("M: C|").
       if (lenient) field.string = "M:" + left_trimmed(field.string.substr(2));
       const int16_t dnl = r.meter().dnl;
-      set_base(&field, r.meter());
+      set_base(&field, r.meter(), r.diagnostics());
       if (lenient && length_given(r)) r.meter().dnl = dnl;
       break;
     }
@@ -158,7 +155,7 @@ void transpose_gchord(TuneReader& r, std::string& str) {
     if (i < str.size()) root += str[i++];
     if (i < str.size() && (str[i] == '#' || str[i] == 'b')) root += str[i++];
     r.write_trans(text.empty() ? "\"" : "\"(");
-    const int16_t moved = transpose_root(root, r.transposition(), r.trans_out());
+    const int16_t moved = transpose_root(root, r.transposition(), r.trans_out(), r.diagnostics());
     std::string rest = transpose_bass(str.substr(i), r.transposition().transpose);
     text += key_name(moved);
     text += rest;
@@ -254,7 +251,7 @@ void mark_element(TuneReader& r, const Element& e) {
 }
 
 void skipped_decoration_element(TuneReader& r, const Element& e) {
-  abc_warning(r.input().position(), "decoration !%.*s! skipped", static_cast<int>(e.inner.size()),
+  r.diagnostics().warning("decoration !%.*s! skipped", static_cast<int>(e.inner.size()),
               e.inner.data());
 }
 

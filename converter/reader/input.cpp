@@ -24,7 +24,7 @@ std::FILE* open_file(const std::string& name) {
 
 }  // namespace
 
-bool AbcInput::open(std::string& filename) {
+bool AbcInput::open(std::string& filename, Diagnostics& diagnostics) {
   close();
   std::FILE* in = nullptr;
   if (filename == "stdin") {
@@ -42,13 +42,13 @@ bool AbcInput::open(std::string& filename) {
             look_up(filename) != Found::kNothing ? filename : with_suffix;
         switch (look_up(named)) {
           case Found::kNothing:
-            std::printf("file \"%s\" does not exist\n", filename.c_str());
+            diagnostics.progress("file \"%s\" does not exist\n", filename.c_str());
             break;
           case Found::kFolder:
-            std::printf("file \"%s\" is a directory\n", named.c_str());
+            diagnostics.progress("file \"%s\" is a directory\n", named.c_str());
             break;
           case Found::kFile:
-            std::printf("file \"%s\" cannot be read\n", named.c_str());
+            diagnostics.progress("file \"%s\" cannot be read\n", named.c_str());
             break;
         }
       }

@@ -20,11 +20,12 @@ class AbcInput {
 
   // Opens an ABC input: "stdin" is the standard input; otherwise `filename`,
   // or `filename` with ".abc" appended, which is then left in `filename`; a
-  // folder is no input. When neither opens, prints why and returns false:
+  // folder is no input. When neither opens, says why to `diagnostics` and
+// returns false:
   // "file \"%s\" does not exist\n", or for a name that exists,
   // "file \"%s\" is a directory\n" or "file \"%s\" cannot be read\n". The
   // position names `filename` from line 0.
-  bool open(std::string& filename);
+  bool open(std::string& filename, Diagnostics& diagnostics);
 
   // The file that `open(filename)` would read, whether it can be read or
   // not: the standard input for "stdin", else `filename` or `filename` with

@@ -8,7 +8,8 @@ namespace {
 ReaderSetup setup_for(const TuneReader& first, CarriedMusic& carried) {
   return ReaderSetup{first.tune(),         first.input(),
                      first.settings(),     carried,          first.transposition(),
-                     first.transposed(),   first.kind,       0};
+                     first.transposed(),   first.kind,       0,
+                     first.diagnostics()};
 }
 
 }  // namespace

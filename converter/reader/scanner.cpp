@@ -36,13 +36,13 @@ void start_tune(TuneReader& r) {
   const TuneHeader& header = r.header();
   Tune& t = r.tune();
   t.key_field.string = "K:" + header.field('K');
-  sharps_flats(&t.key_field, r.key(), r.transposition(), r.trans_out());
+  sharps_flats(&t.key_field, r.key(), r.transposition(), r.trans_out(), r.diagnostics());
   r.write_trans(header.key_comment);
   // Leniently, a meter may be written after blanks ("M: C|").
   t.meter_field.string =
       "M:" + (r.settings().lenient ? left_trimmed(header.field('M')) : header.field('M'));
-  set_base(&t.meter_field, r.meter());
-  if (!header.field('L').empty()) set_dnl(header.field('L'), r.meter());
+  set_base(&t.meter_field, r.meter(), r.diagnostics());
+  if (!header.field('L').empty()) set_dnl(header.field('L'), r.meter(), r.diagnostics());
   if (!header.field('Q').empty()) {
     t.tempo_field.string = "Q:" + header.field('Q');
     t.tempo_field.info1 = r.meter().dnl;
@@ -99,7 +99,7 @@ void voice_line(TuneReader& r, const std::string& line) {
   if (first_voice.empty()) first_voice = name;
   const bool other = name != first_voice;
   if (other && !r.other_voice_warned && r.kind != OutputKind::kTex) {
-    abc_warning(r.input().position(), "voice %s skipped: only the first voice is converted",
+    r.diagnostics().warning("voice %s skipped: only the first voice is converted",
                 name.c_str());
     r.other_voice_warned = true;
   }
@@ -143,7 +143,7 @@ void words_line(TuneReader& r, Voice& v, std::string_view text) {
   bool overflow = false;
   const std::vector<Syllable> syllables = align_words(text, slots, overflow);
   if (overflow) {
-    abc_warning(r.input().position(), "%s",
+    r.diagnostics().warning("%s",
                 "words line longer than its music: the syllables past the last note left out");
   }
   const size_t first_new = v.note_words.size();
@@ -236,9 +236,11 @@ void scan_music_line(TuneReader& r, const std::string& line) {
   while (*p != '\0') {
     if (r.nbars == 0 && r.nbars_wanted != 0) break;
     const Element e = next_element(r, p, start);
+    r.diagnostics().set_column(p - start + 1);
     take_element(r, e);
     p += e.length;
   }
+  r.diagnostics().set_column(0);
   if (!r.input().just_comment()) {
     SyntaxState& sx = r.syntax;
     if (r.nbars != 0 && !sx.current_bar.empty() && r.bars.bar_no < 3) {

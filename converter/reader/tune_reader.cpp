@@ -14,7 +14,8 @@ TuneReader::TuneReader(const ReaderSetup& setup)
       key_(setup.carried.key),
       meter_(setup.carried.meter),
       transposition_(setup.transposition),
-      transposed_(setup.transposed) {
+      transposed_(setup.transposed),
+      diagnostics_(setup.diagnostics) {
   syntax.lenient = setup.settings.lenient;
 }
 

@@ -45,6 +45,7 @@ struct ReaderSetup {
   TransposedText* transposed;          // the run's transposed copy; null without -t
   OutputKind kind = OutputKind::kTex;
   int16_t nbars = 0;  // opening-bars mode 1 to 4 wanted for the index, or 0
+  Diagnostics& diagnostics;  // the run's messages (a trial's are silent)
 };
 
 class OtherVoices;
@@ -66,6 +67,7 @@ class TuneReader {
   MeterState& meter() const { return meter_; }  // carries from tune to tune
   const Transposition& transposition() const { return transposition_; }
   TransposedText* transposed() const { return transposed_; }  // null without -t
+  Diagnostics& diagnostics() const { return diagnostics_; }
 
   const OutputKind kind;
   const int16_t nbars_wanted;  // the opening-bars mode asked for
@@ -125,4 +127,5 @@ class TuneReader {
   MeterState& meter_;
   const Transposition& transposition_;
   TransposedText* const transposed_;
+  Diagnostics& diagnostics_;
 };

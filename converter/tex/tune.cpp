@@ -134,9 +134,9 @@ void draw_clef(TexWriter& w, const StaffClef& clef, const StaffClef& before) {
 bool body_key(const TexWriter& w, const Field* f, std::string& settings) {
   settings.clear();
   if (!w.settings().lenient) return true;
-  std::string key;
-  split_key_settings(field_text(f->string), key, settings);
-  return names_key(key);
+  KeyText key = read_key_text(field_text(f->string));
+  settings = std::move(key.settings);
+  return key.names_key;
 }
 
 // Lenient: a K: field of the body, with the clef that its settings change

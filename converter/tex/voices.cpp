@@ -266,9 +266,7 @@ void draw_name_room(TexWriter& w, const char* macro, const std::vector<std::stri
 // alone).
 bool is_key_change(const Field& f) {
   if (f.string.size() < 2 || f.string[0] != 'K') return false;
-  std::string key, settings;
-  split_key_settings(std::string_view(f.string).substr(2), key, settings);
-  return names_key(key);
+  return read_key_text(std::string_view(f.string).substr(2)).names_key;
 }
 
 // The length of a bar of `bars` in 32nds: its notes' time.
@@ -483,8 +481,9 @@ void merge_voices(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
         } else {
           merger.fill(length);
           if (b == offset[v] + bars[v].size()) {
-            std::printf("WARNING: voice %s has %d bars fewer than the tune: rests fill them\n",
-                        voices[v]->id.c_str(), static_cast<int>(total - b));
+            w.diagnostics().tune_warning(
+                "voice %s has %d bars fewer than the tune: rests fill them",
+                voices[v]->id.c_str(), static_cast<int>(total - b));
           }
         }
         std::vector<const Symbol*> written;

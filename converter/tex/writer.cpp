@@ -171,8 +171,8 @@ void put_text(TexWriter& w, std::string_view text, bool chord) {
       // macro file reads it.
       w.put(std::string_view(letters).substr(at, i - at));
     } else {
-      std::printf("WARNING: the letter U+%04X in \"%s\" cannot be printed: ? printed\n",
-                  static_cast<unsigned>(c), letters.c_str());
+      w.diagnostics().tune_warning("the letter U+%04X in \"%s\" cannot be printed: ? printed",
+                                   static_cast<unsigned>(c), letters.c_str());
       w.put('?');
     }
   }

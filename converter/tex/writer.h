@@ -18,6 +18,7 @@
 #include "common/error.h"
 #include "common/text_sink.h"
 #include "converter/music/key.h"
+#include "converter/tune/diagnostics.h"
 #include "converter/tune/settings.h"
 #include "converter/tune/tune.h"
 
@@ -132,6 +133,10 @@ class TexWriter {
 
   bool musictex() const { return package == TexPackage::kMusicTeX; }
   const Settings& settings() const { return settings_; }
+  // Where the writer's warnings go: the run's diagnostics once given, else
+  // the writer's own (to the standard output).
+  Diagnostics& diagnostics() const { return *diagnostics_; }
+  void set_diagnostics(Diagnostics& diagnostics) { diagnostics_ = &diagnostics; }
 
   const TexPackage package;
   TexState state;  // the typesetting state, read and changed by the writing functions
@@ -147,6 +152,8 @@ class TexWriter {
   void write_piece(bool) = delete;  // neither a character nor a number
 
   const Settings& settings_;
+  Diagnostics own_diagnostics_;
+  Diagnostics* diagnostics_ = &own_diagnostics_;
   TextSink sink_;
   std::string out_name_;
   TexState marked_state_;  // the state at the mark

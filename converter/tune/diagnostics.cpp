@@ -1,7 +1,18 @@
 #include "converter/tune/diagnostics.h"
 
 #include <cstdarg>
-#include <cstdio>
+
+namespace {
+
+// The text between blanks at both ends of `text`.
+std::string_view trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
 
 void abc_error(const char* fmt, ...) {
   va_list args;
@@ -11,19 +22,92 @@ void abc_error(const char* fmt, ...) {
   throw InputError(message);
 }
 
-std::string input_error_text(const InputPosition& at, const std::string& message) {
-  return format("error in input file %s: line no. %ld - ", at.file.c_str(), at.line) +
-         message + "\n";
+void Diagnostics::begin_tune(std::string_view number) {
+  in_tune_ = true;
+  number_ = trimmed(number);
+  title_.clear();
 }
 
-FatalError positioned(const InputError& error, const InputPosition& at) {
-  return FatalError(input_error_text(at, error.message()));
+void Diagnostics::name_tune(std::string_view title) { title_ = trimmed(title); }
+
+void Diagnostics::end_tune() {
+  in_tune_ = false;
+  number_.clear();
+  title_.clear();
+  column_ = 0;
 }
 
-void abc_warning(const InputPosition& at, const char* fmt, ...) {
+std::string Diagnostics::where() const {
+  const long line = at_ != nullptr ? at_->line : 0;
+  if (!lenient_ || !in_tune_) return format("line no. %ld", line);
+  std::string text = "tune X:" + number_;
+  if (!title_.empty()) text += " \"" + title_ + "\"";
+  text += format(", line no. %ld", line);
+  if (column_ > 0) text += format(", column %ld", column_);
+  return text;
+}
+
+void Diagnostics::put(const std::string& line) {
+  if (silent_) return;
+  std::fputs(line.c_str(), stdout);
+}
+
+void Diagnostics::warning(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  std::string message = vformat(fmt, args);
+  const std::string message = vformat(fmt, args);
   va_end(args);
-  std::printf("WARNING: line no. %ld - %s\n", at.line, message.c_str());
+  put("WARNING: " + where() + " - " + message + "\n");
+}
+
+void Diagnostics::tune_warning(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  const std::string message = vformat(fmt, args);
+  va_end(args);
+  if (lenient_ && in_tune_) {
+    std::string tune = "tune X:" + number_;
+    if (!title_.empty()) tune += " \"" + title_ + "\"";
+    put("WARNING: " + tune + " - " + message + "\n");
+  } else {
+    put("WARNING: " + message + "\n");
+  }
+}
+
+void Diagnostics::message(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  const std::string message = vformat(fmt, args);
+  va_end(args);
+  if (lenient_ && in_tune_) {
+    put("WARNING: " + where() + " - " + message + "\n");
+  } else {
+    put(message + "\n");
+  }
+}
+
+void Diagnostics::progress(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  const std::string line = vformat(fmt, args);
+  va_end(args);
+  put(line);
+}
+
+void Diagnostics::flush_progress() {
+  if (!silent_) std::fflush(stdout);
+}
+
+void Diagnostics::report_error(const std::string& text) {
+  std::fflush(stdout);
+  std::fputs(text.c_str(), stderr);
+}
+
+std::string Diagnostics::error_text(const std::string& message) const {
+  const std::string file = at_ != nullptr ? at_->file : std::string();
+  return "error in input file " + file + ": " + where() + " - " + message + "\n";
+}
+
+FatalError Diagnostics::positioned(const InputError& error) const {
+  return FatalError(error_text(error.message()));
 }

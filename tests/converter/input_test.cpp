@@ -44,7 +44,8 @@ TEST(AbcInput, AFileReadsLikeTheSameText) {
 
     AbcInput file;
     std::string name = path;
-    ASSERT_TRUE(file.open(name));
+    Diagnostics diagnostics;
+    ASSERT_TRUE(file.open(name, diagnostics));
     AbcInput same;
     same.open_text(text, path);
     EXPECT_EQ(lines_of(file), lines_of(same)) << "round " << round;
@@ -69,7 +70,8 @@ TEST(AbcInput, ATextOpenedAfterAnotherInputStartsAfresh) {
     AbcInput input;
     if (from_file) {
       std::string name = path;
-      ASSERT_TRUE(input.open(name));
+      Diagnostics diagnostics;
+      ASSERT_TRUE(input.open(name, diagnostics));
     } else {
       input.open_text(before, "old");
     }

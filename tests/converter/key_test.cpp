@@ -16,7 +16,7 @@ class KeyTest : public reader_test::ReaderTest {
     f->string = text;
     testing::internal::CaptureStdout();
     sharps_flats(f, key_state, transposition,
-                 transposition.active() ? &transposed : nullptr);
+                 transposition.active() ? &transposed : nullptr, diagnostics);
     return testing::internal::GetCapturedStdout();
   }
 };
@@ -83,7 +83,7 @@ TEST_F(KeyTest, UnrecognisedKeysKeepTheAccidentals) {
     EXPECT_EQ(key_state.global_accidentals[5], SHARP) << text;
   }
   testing::internal::CaptureStdout();
-  EXPECT_EQ(transpose_root("x", transposition, nullptr), 0);
+  EXPECT_EQ(transpose_root("x", transposition, nullptr, diagnostics), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Gchord not recognised - using C\n");
 }
 
@@ -110,7 +110,7 @@ TEST_F(KeyTest, ExplicitAccidentals) {
   }
   Field bad;
   bad.string = "K:C ^F";
-  EXPECT_EQ(input_error([&] { sharps_flats(&bad, key_state, transposition, nullptr); }),
+  EXPECT_EQ(input_error([&] { sharps_flats(&bad, key_state, transposition, nullptr, diagnostics); }),
             "unrecognised accidental 'F'in key string");
 }
 
@@ -144,7 +144,7 @@ TEST_F(KeyTest, AChordRootTouchesNothingButItsField) {
   transposition.transpose = 1;
   transposition.offset = 4;
   testing::internal::CaptureStdout();
-  const int16_t root = transpose_root("Bb", transposition, &transposed);
+  const int16_t root = transpose_root("Bb", transposition, &transposed, diagnostics);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(transposed.text(), "F");
   EXPECT_EQ(root, -1);
@@ -185,6 +185,34 @@ TEST(KeySettings, TheKeyIsSplitFromItsSettings) {
   EXPECT_TRUE(names_key("none"));
   EXPECT_FALSE(names_key(""));
   EXPECT_FALSE(names_key("clef=bass"));
+}
+
+// Lenient: a K: text read once, "none" in any case and no key alike.
+TEST(KeySettings, AKeyTextIsReadOnceWithNoneInAnyCase) {
+  struct Case {
+    const char* text;
+    const char* key;
+    const char* settings;
+    bool names_key;
+    bool none;
+  } cases[] = {
+      {"G", "G", "", true, false},
+      {"Amaj clef=treble", "Amaj", "clef=treble", true, false},
+      {"none", "none", "", true, true},
+      {"None", "None", "", true, true},
+      {" NONE", " NONE", "", true, true},
+      {"None treble-8", "None", "treble-8", true, true},
+      {"clef=bass", "", "clef=bass", false, true},
+      {"", "", "", false, true},
+      {"Hp", "Hp", "", true, false},
+  };
+  for (const Case& c : cases) {
+    const KeyText k = read_key_text(c.text);
+    EXPECT_EQ(k.key, c.key) << c.text;
+    EXPECT_EQ(k.settings, c.settings) << c.text;
+    EXPECT_EQ(k.names_key, c.names_key) << c.text;
+    EXPECT_EQ(k.none, c.none) << c.text;
+  }
 }
 
 TEST(KeySettings, ClefsAndWhereTheyPrintTheNotes) {

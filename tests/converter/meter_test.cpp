@@ -13,6 +13,9 @@ std::string capture_stdout(F f) {
   f();
   return testing::internal::GetCapturedStdout();
 }
+
+// Where the messages go: the standard output, as a strict run has them.
+Diagnostics diagnostics;
 }  // namespace
 
 TEST(SetBase, MeterTable) {
@@ -33,7 +36,7 @@ TEST(SetBase, MeterTable) {
     Field f;
     f.string = c.field;
     MeterState meter_state;
-    std::string out = capture_stdout([&] { set_base(&f, meter_state); });
+    std::string out = capture_stdout([&] { set_base(&f, meter_state, diagnostics); });
     EXPECT_EQ(out, "") << c.field;
     EXPECT_EQ(f.info1, c.info1) << c.field;
     EXPECT_EQ(f.info2, c.info2) << c.field;
@@ -49,10 +52,10 @@ TEST(SetBase, UnrecognisedMeterKeepsTheBarLength) {
     MeterState meter_state;
     Field known;
     known.string = "M:3/4";
-    set_base(&known, meter_state);
+    set_base(&known, meter_state, diagnostics);
     Field f;
     f.string = text;
-    std::string out = capture_stdout([&] { set_base(&f, meter_state); });
+    std::string out = capture_stdout([&] { set_base(&f, meter_state, diagnostics); });
     EXPECT_EQ(out, "meter not recognised\n") << text;
     EXPECT_EQ(f.info1, -4) << text;
     EXPECT_EQ(f.info2, 4) << text;
@@ -77,7 +80,7 @@ TEST(SetDnl, LengthTable) {
   };
   for (const Case& c : cases) {
     MeterState meter_state;
-    std::string out = capture_stdout([&] { set_dnl(c.text, meter_state); });
+    std::string out = capture_stdout([&] { set_dnl(c.text, meter_state, diagnostics); });
     EXPECT_EQ(meter_state.dnl, c.dnl) << c.text;
     EXPECT_EQ(out, c.out) << c.text;
   }
@@ -90,7 +93,7 @@ TEST(DefaultLengthText, IsTheLengthTheMeterImplies) {
   } cases[] = {{"2/4", "1/16"}, {"C", "1/8"}, {"6/8", "1/8"}, {"3/4 s", "1/4"}};
   for (const Case& c : cases) {
     MeterState meter_state;
-    EXPECT_EQ(default_length_text(c.meter, meter_state), c.length) << c.meter;
+    EXPECT_EQ(default_length_text(c.meter, meter_state, diagnostics), c.length) << c.meter;
   }
 }
 

@@ -96,12 +96,14 @@ class ReaderTest : public testing::Test {
     testing::internal::CaptureStdout();
     r.tune = into ? into : std::make_shared<Tune>();
     r.tune->header = entry;
+    diagnostics.watch(&input.position());
+    diagnostics.set_lenient(settings.lenient);
     TuneReader reader(ReaderSetup{*r.tune, input, settings, carried, transposition,
-                                  &transposed, kind, static_cast<int16_t>(nbars)});
+                                  &transposed, kind, static_cast<int16_t>(nbars), diagnostics});
     try {
       read_tune(reader);
     } catch (const InputError& e) {
-      r.error = input_error_text(input.position(), e.message());
+      r.error = diagnostics.error_text(e.message());
     } catch (const FatalError& e) {
       r.error = e.text();
     }
@@ -142,6 +144,7 @@ class ReaderTest : public testing::Test {
   Transposition transposition;
   TransposedText transposed;  // collects the transposed copy
   TuneHeader entry;           // the header of the tune read last
+  Diagnostics diagnostics;    // the messages of the tunes read
 };
 
 }  // namespace reader_test

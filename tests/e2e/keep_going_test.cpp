@@ -96,6 +96,32 @@ TEST(KeepGoing, TheSummaryCountsWhatTheLenientReadingConverts) {
   EXPECT_EQ(r.out.find("processing \"f   1 A\""), r.out.rfind("processing \"f   1 A\""));
 }
 
+// Under the lenient reading a tune's messages name the tune, its first
+// title as plain text and the column, so that a tune is found in a long
+// file; the strict reading keeps its own texts.
+TEST(KeepGoing, LenientMessagesNameTheTuneAndColumn) {
+  const std::string text =
+      "X:1\nT:One\nK:C\nCDEF|]\n\nX:2\nT:Two\nK:C\nCDEF|]\n\n"
+      "X:3\nT:The K\\'esh Market\nM:4/4\nL:1/8\nK:G\nGABc d2 !wiggle!e2|GA ,B c2 d2|]\n\n"
+      "X:4\nT:Four\nK:C\nCDEF|]\n";
+  RunResult r = run_morvalen({"-l", "-k", "-x", "f.abc"}, {{"f.abc", text}});
+  EXPECT_EQ(r.status, 1);
+  // The title's escape is read as its letter. On line 16 the decoration
+  // begins at column 9, and the octave mark after a blank at column 23.
+  EXPECT_NE(r.out.find("WARNING: tune X:3 \"The K\u00e9sh Market\", line no. 16, column 9 - "
+                       "decoration !wiggle! skipped\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.err,
+            "error in input file f.abc: tune X:3 \"The K\u00e9sh Market\", line no. 16, column 23 - "
+            "syntax error - octaver cannot follow space\n");
+  EXPECT_NE(r.out.find("converted 3 of 4 tunes; 1 with errors\n"), std::string::npos) << r.out;
+
+  RunResult strict = run_morvalen({"-k", "-x", "f.abc"}, {{"f.abc", text}});
+  EXPECT_EQ(strict.err.substr(0, strict.err.find(" - ")),
+            "error in input file f.abc: line no. 16");
+}
+
 TEST(KeepGoing, ARunWithoutErrorsSaysSo) {
   RunResult r = run_morvalen({"-k", "f.abc:1"}, {{"f.abc", mistakes()}});
   EXPECT_EQ(r.status, 0) << r.err;

@@ -90,6 +90,11 @@ const Habit kHabits[] = {
      "X:1\nT:Habit\nM:4/4\nK:G\nGABc d4|\nM:2/4\ndefg|a4|]\n", nullptr, "M:2/4\nefga|", false},
     {"no key", "X:1\nT:Habit\nM:4/4\nL:1/8\nK:none\nGABc d4|]\n",
      "X:1\nT:Habit\nM:4/4\nL:1/8\nK:C\nGABc d4|]\n", nullptr, "K:D\nABcd e4|]", false},
+    {"no key, in capitals", "X:1\nT:Habit\nM:4/4\nL:1/8\nK:None\nGABc d4|]\n",
+     "X:1\nT:Habit\nM:4/4\nL:1/8\nK:C\nGABc d4|]\n", nullptr, "K:D\nABcd e4|]", false},
+    {"no key inline, in capitals", "X:1\nT:Habit\nM:4/4\nL:1/8\nK:G\nGABc d4|[K:NONE]GABc d4|]\n",
+     "X:1\nT:Habit\nM:4/4\nL:1/8\nK:G\nGABc d4|\\\nK:C\nGABc d4|]\n", nullptr,
+     "[K:D]ABcd e4|]", false},
 };
 
 // The run failed with an input error of this message (which may be empty).
@@ -159,6 +164,21 @@ TEST(LenientFields, EachHabitIsReadAsTheSameMusicWrittenStrictly) {
         EXPECT_EQ(back.status, 0) << back.out << back.err;
       }
     }
+  }
+}
+
+// "none" is no key in any case, in the header and inline: the music is in
+// C, with no message.
+TEST(LenientFields, NoKeyInAnyCaseIsReadAlike) {
+  std::string expected;
+  for (const char* text : {"X:1\nT:Habit\nK:none\nGABc|[K:none]GABc|]\n",
+                           "X:1\nT:Habit\nK:None\nGABc|[K:None]GABc|]\n",
+                           "X:1\nT:Habit\nK:NONE\nGABc|[K:NONE]GABc|]\n"}) {
+    RunResult r = convert({"-l", "-x"}, text);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("not recognised"), std::string::npos) << text << r.out;
+    if (expected.empty()) expected = r.files["music.tex"];
+    EXPECT_EQ(r.files["music.tex"], expected) << text;
   }
 }
 
@@ -356,7 +376,7 @@ TEST(LenientFields, ATuneWithoutMusicIsReportedAndNotPrinted) {
   EXPECT_NE(strict.files["music.tex"].find("\\def\\Tstring{Empty}"), std::string::npos);
   RunResult r = convert({"-l", "-x"}, text);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("WARNING: line no. 6 - tune X:1 has no music: nothing of it is printed\n"),
+  EXPECT_NE(r.out.find("WARNING: tune X:1 \"Empty\" - no music: nothing of it is printed\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.files["music.tex"].find("\\def\\Tstring{Empty}"), std::string::npos);
@@ -367,7 +387,9 @@ TEST(LenientFields, WhatStaysRefusedNamesTheFileAndLine) {
   // An X: line in the body begins the next tune, whose header then lacks
   // its title and key.
   RunResult r = convert({"-l", "-x"}, "X:1\nT:Two tunes\nM:2/4\nL:1/8\nK:G\nGABc|\nX:2\ndefg|]\n");
-  EXPECT_EQ(r.err, "error in input file t.abc: line no. 8 - T: field should follow X: field\n");
+  EXPECT_EQ(r.err,
+            "error in input file t.abc: tune X:2, line no. 8 - T: field should follow X: field\n");
   r = convert({"-l", "-x"}, "X:1\nT:Stray text\nthis is no field\nM:2/4\nK:G\nGABc|]\n");
-  EXPECT_EQ(r.err, "error in input file t.abc: line no. 3 - unrecognised line\n");
+  EXPECT_EQ(r.err,
+            "error in input file t.abc: tune X:1 \"Stray text\", line no. 3 - unrecognised line\n");
 }

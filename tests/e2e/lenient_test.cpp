@@ -153,7 +153,8 @@ TEST(Lenient, WhatIsSkippedIsReported) {
       tune("", "!wiggle!G2 A2 B4|\nV:1\nGABc d4|\nV:2\nB,CDE F4|\nV:3\nG,A,B,C D4|]");
   RunResult r = run_morvalen({"-l", "-x", "t.abc"}, {{"t.abc", text}});
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("WARNING: line no. 6 - decoration !wiggle! skipped\n"),
+  EXPECT_NE(r.out.find("WARNING: tune X:1 \"Habit\", line no. 6, column 1 - decoration !wiggle! "
+                       "skipped\n"),
             std::string::npos)
       << r.out;
   // The other voices print, each on its staff: nothing of them is skipped.
@@ -194,8 +195,8 @@ TEST(Lenient, AVoiceOverlayAndInlineVoices) {
   RunResult expected = run_morvalen({"-x", "t.abc"}, {{"t.abc", plain}});
   ASSERT_EQ(got.status, 0) << got.err;
   EXPECT_EQ(got.files["music.tex"], expected.files["music.tex"]);
-  EXPECT_NE(got.out.find("WARNING: line no. 6 - voice overlay & skipped: only the first line "
-                         "of notes is converted\n"),
+  EXPECT_NE(got.out.find("WARNING: tune X:1 \"Habit\", line no. 6, column 12 - voice overlay & "
+                         "skipped: only the first line of notes is converted\n"),
             std::string::npos)
       << got.out;
   EXPECT_EQ(got.out.find("WARNING", got.out.find("WARNING") + 1), std::string::npos) << got.out;
@@ -236,7 +237,7 @@ TEST(Lenient, HeadersWithEmptyLinesAndPostScript) {
   EXPECT_NE(tex.find("\\def\\Tstring{After PS}"), std::string::npos) << tex;
   EXPECT_EQ(tex.find("\\def\\Tstring{Only a header}"), std::string::npos) << tex;
   EXPECT_EQ(tex.find("\\def\\Tstring{At the end}"), std::string::npos) << tex;
-  EXPECT_NE(r.out.find("WARNING: line no. 16 - tune X:2 has no music: nothing of it is printed\n"),
+  EXPECT_NE(r.out.find("WARNING: tune X:2 \"Only a header\" - no music: nothing of it is printed\n"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("converted 4 of 4 tunes; 0 with errors\n"), std::string::npos) << r.out;

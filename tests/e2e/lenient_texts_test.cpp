@@ -107,8 +107,10 @@ TEST(LenientTexts, ALetterTheMacroFileCannotPrintIsWarnedOfAndMarked) {
   RunResult r = run_morvalen({"-l", "-x", "t.abc"}, {{"t.abc", text}});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(text_macro(r.files["music.tex"], "T"), "Tune ? ? end");
-  EXPECT_NE(r.out.find("WARNING: the letter U+1F3B5"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("WARNING: the letter U+0250"), std::string::npos) << r.out;
+  // The warning names the tune by its title, its escapes read as letters.
+  const std::string tune_named = "WARNING: tune X:1 \"Tune \U0001F3B5 \u0250 end\" - ";
+  EXPECT_NE(r.out.find(tune_named + "the letter U+1F3B5"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(tune_named + "the letter U+0250"), std::string::npos) << r.out;
 }
 
 // The converter's list of the letters the macro file prints holds no
