@@ -227,12 +227,12 @@ void waiting_gchord_element(TuneReader& r, const Element& e) {
 }
 
 char decoration_mark(std::string_view name) {
-  struct Decoration {
+  struct Drawn {
     std::string_view name;
     char mark;
   };
   // The accents and the macro letters whose marks the macro file draws.
-  static constexpr Decoration DECORATIONS[] = {
+  static constexpr Drawn DECORATIONS[] = {
       {"trill", 'T'},     {"fermata", 'H'},      {"accent", 'L'},  {">", 'L'},
       {"emphasis", 'L'},  {"staccato", '.'},     {"segno", 'S'},   {"coda", 'O'},
       {"roll", '~'},      {"upbow", 'u'},        {"downbow", 'v'}, {"mordent", 'M'},
@@ -240,19 +240,25 @@ char decoration_mark(std::string_view name) {
       {"turn", 'N'},      {"tenuto", 'U'},       {"breath", 'V'},  {"D.C.", 'W'},
       {"D.S.", 'X'},      {"fine", 'Y'},
   };
-  for (const Decoration& d : DECORATIONS) {
+  for (const Drawn& d : DECORATIONS) {
     if (d.name == name) return d.mark;
   }
   return '\0';
 }
 
 void mark_element(TuneReader& r, const Element& e) {
-  r.note->attributes += static_cast<char>(e.value);
+  const char mark = static_cast<char>(e.value);
+  r.note->attributes += mark;
+  // A decoration written by name (lenient) is also kept as such.
+  if (e.length > 2 && (e.text[0] == '!' || e.text[0] == '+') && r.settings().lenient) {
+    const std::string_view name(e.text + 1, static_cast<size_t>(e.length - 2));
+    r.note->decorations.push_back(Decoration{std::string(name), decoration_kind(name), mark});
+  }
 }
 
 void skipped_decoration_element(TuneReader& r, const Element& e) {
-  r.diagnostics().warning("decoration !%.*s! skipped", static_cast<int>(e.inner.size()),
-              e.inner.data());
+  r.pending_decorations.push_back(
+      Decoration{std::string(e.inner), decoration_kind(e.inner), '\0'});
 }
 
 void justify_element(TuneReader& r, const Element&) {

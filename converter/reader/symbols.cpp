@@ -77,6 +77,10 @@ void new_symbol(TuneReader& r, SymbolKind type) {
     r.note->annotations = std::move(r.pending_annotations);
     r.pending_annotations.clear();
   }
+  if (r.note != nullptr && !r.pending_decorations.empty() && r.syntax.env[IN_GRACE] == 0) {
+    for (Decoration& d : r.pending_decorations) r.note->decorations.push_back(std::move(d));
+    r.pending_decorations.clear();
+  }
 }
 
 void complete_last_note(TuneReader& r) {

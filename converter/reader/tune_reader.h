@@ -88,6 +88,8 @@ class TuneReader {
   bool tnote = false;   // the open note's transposed text waits to be written
   std::string pending_gchord;  // lenient: chord names waiting for the next note
   std::string pending_annotations;  // lenient: annotations waiting for the next note
+  // Lenient: decorations no mark draws, waiting for the next note.
+  std::vector<Decoration> pending_decorations;
   Voice* line_voice = nullptr;      // lenient: the voice of the lines being read, once named
   // Lenient: the first voice's last symbol before its line of music read
   // last; null before its first.

@@ -1,6 +1,7 @@
 #include "converter/tex/attributes.h"
 
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -272,4 +273,47 @@ void draw_slur(TexWriter& w, const Note& note, Mark type, char ud, int change) {
     if (type == SLUR_MARK) w.write('{', letter_at(p), '}');
   }
   w.state.slur_level = wrap16(w.state.slur_level + change);
+}
+
+namespace {
+
+// The decorations no mark draws, by name in the order first met.
+struct Undrawn {
+  std::vector<std::pair<std::string, int>> names;
+  int count = 0;
+
+  void add(const Decoration& d) {
+    if (d.mark != '\0') return;
+    ++count;
+    for (auto& [name, n] : names) {
+      if (name == d.name) {
+        ++n;
+        return;
+      }
+    }
+    names.emplace_back(d.name, 1);
+  }
+};
+
+}  // namespace
+
+void report_undrawn_decorations(TexWriter& w, const Tune& tune) {
+  Undrawn undrawn;
+  for (const Voice& v : tune.voices) {
+    const Symbol* head = v.symbols.first();
+    for (const Symbol* s = head != nullptr ? head->next : nullptr; s != nullptr; s = s->next) {
+      if (s->type != NOTE) continue;
+      for (const Decoration& d : s->u.note.decorations) undrawn.add(d);
+    }
+    for (const Decoration& d : v.loose_decorations) undrawn.add(d);
+  }
+  if (undrawn.count == 0) return;
+  std::string list;
+  for (const auto& [name, n] : undrawn.names) {
+    if (!list.empty()) list += ", ";
+    list += "!" + name + "!";
+    if (n > 1) list += " (" + std::to_string(n) + ")";
+  }
+  w.diagnostics().tune_warning("%d decoration%s skipped: %s", undrawn.count,
+                               undrawn.count == 1 ? "" : "s", list.c_str());
 }

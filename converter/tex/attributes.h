@@ -9,6 +9,7 @@
 
 #include "converter/tex/writer.h"
 #include "converter/tune/symbol.h"
+#include "converter/tune/tune.h"
 
 // Writes the note's guitar chord, the slurs and ties that end and begin at
 // it, and its accent and macro marks, in that order. `ul` is 'u' for stems
@@ -21,6 +22,12 @@ void draw_attributes(TexWriter& w, const Note& note, char ul, char lu, char ud, 
 // tie ('t') at `note`, and moves `slur_level` by `change`. An end while
 // none is open (`slur_level` 0) writes nothing.
 void draw_slur(TexWriter& w, const Note& note, Mark type, char ud, int change);
+
+// Warns once of the decorations of `tune` that no mark draws yet, which
+// are left out: how many, and which names how often, in the order first
+// met ("3 decorations skipped: !p! (2), !wiggle!"). Nothing for a tune
+// without them.
+void report_undrawn_decorations(TexWriter& w, const Tune& tune);
 
 // Letters for marks placed by pitch and direction (`beam` above 0: stems
 // down): a guitar chord above, a bowing mark above, a guitar chord below.

@@ -12,6 +12,7 @@
 #include "common/int16.h"
 #include "converter/music/key.h"
 #include "converter/music/length.h"
+#include "converter/tex/attributes.h"
 #include "converter/tex/bar.h"
 #include "converter/tex/beam.h"
 #include "converter/tex/voices.h"
@@ -405,6 +406,7 @@ void tune2tex(TexWriter& w, const Tune& tune) {
     body2tex(w, tune.melody().symbols.size(), tune.melody().symbols.first());
   }
   end_tune(w);
+  report_undrawn_decorations(w, tune);
 }
 
 void body2tex(TexWriter& w, int count, const Symbol* symbols) {

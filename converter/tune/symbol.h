@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "converter/tune/fraction.h"
 
@@ -151,6 +152,34 @@ enum BarType : int16_t {
   SECOND_ENDING = 8,   // :|2, or :| followed by [2
 };
 
+// What a decoration of the lenient reading is, as its name says.
+enum class DecorationKind : int8_t {
+  kMark,       // a mark at its note: "trill", "fermata", "p", "1"
+  kSpanStart,  // the start of a span over notes: "<(", "crescendo(", "trill("
+  kSpanEnd,    // the end of one: "<)", "crescendo)", "trill)"
+};
+
+// A decoration read leniently ("!name!", "+name+", or a letter that a U:
+// field of the file defines), carried by the note it stands before.
+struct Decoration {
+  bool operator==(const Decoration&) const = default;
+
+  std::string name;  // as the notation writes it, without its '!' or '+'
+  DecorationKind kind = DecorationKind::kMark;
+  // The attribute character through which the note's `attributes` draw it
+  // (as the strict reading writes its own marks), or '\0' for one that no
+  // mark of the writer draws yet.
+  char mark = '\0';
+};
+
+// The kind of the decoration named `name`: a span's start or end by its
+// last character, else a mark.
+inline DecorationKind decoration_kind(std::string_view name) {
+  if (name.size() > 1 && name.back() == '(') return DecorationKind::kSpanStart;
+  if (name.size() > 1 && name.back() == ')') return DecorationKind::kSpanEnd;
+  return DecorationKind::kMark;
+}
+
 // The members of a Note that are values: made new at once by assigning a
 // new NoteValues. A member added to a Note that is not a text belongs here.
 struct NoteValues {
@@ -180,6 +209,7 @@ struct Note : NoteValues {
     annotations.clear();
     start.clear();
     end.clear();
+    decorations.clear();
   }
   bool operator==(const Note&) const = default;
 
@@ -191,14 +221,17 @@ struct Note : NoteValues {
   std::string annotations;
   MarkList start;          // marks of things that begin at this note
   MarkList end;            // marks of things that end at this note
+  // Lenient: the decorations written before the note, in reading order.
+  std::vector<Decoration> decorations;
 };
-// Every member of a Note outside NoteValues is one of the five texts that
+// Every member of a Note outside NoteValues is one of the six lists that
 // `reset` clears.
 static_assert(sizeof(Note) == sizeof(NoteValues) + (alignof(std::string) -
                                                     sizeof(NoteValues) % alignof(std::string)) %
                                                        alignof(std::string) +
-                                  3 * sizeof(std::string) + 2 * sizeof(MarkList),
-              "a Note's member that is not a text belongs to NoteValues");
+                                  3 * sizeof(std::string) + 2 * sizeof(MarkList) +
+                                  sizeof(std::vector<Decoration>),
+              "a Note's member that is not a list belongs to NoteValues");
 
 // Payload of a BAR symbol.
 struct Barline {

@@ -52,6 +52,7 @@ void Voice::clear() {
   symbols.clear();
   staves = Staves();
   words.clear();
+  loose_decorations.clear();
   note_words.clear();
   verses = 0;
   words_from = nullptr;

@@ -85,6 +85,9 @@ struct Voice {
   SymbolList symbols;      // symbol 0 is the bar line that stands for the start
   Staves staves;           // the staves the voice is written on
   std::vector<std::string> words;  // its words lines ("w:"), as written
+  // Lenient: decorations after the voice's last note, which no note
+  // carries.
+  std::vector<Decoration> loose_decorations;
 
   // Lenient: what the notes get of the words lines, in the order the lines
   // came, each line's notes in order.

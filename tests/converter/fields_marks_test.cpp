@@ -137,3 +137,45 @@ TEST_F(FieldsMarksTest, StaveSignsChooseTheBassStave) {
 }
 
 }  // namespace
+
+namespace {
+
+// The decorations of `note` as "name/kind/mark" words, kind m (mark),
+// s (span start) or e (span end), mark the attribute character or '-'.
+std::string decorations_of(const Note& note) {
+  std::string text;
+  for (const Decoration& d : note.decorations) {
+    if (!text.empty()) text += ' ';
+    const char kind = d.kind == DecorationKind::kMark        ? 'm'
+                      : d.kind == DecorationKind::kSpanStart ? 's'
+                                                             : 'e';
+    text += d.name + '/' + kind + '/' + (d.mark != '\0' ? d.mark : '-');
+  }
+  return text;
+}
+
+}  // namespace
+
+// Leniently, every decoration is kept by name on the note it stands
+// before, a grace group between them or not; one drawn by a mark keeps its
+// attribute character too. After the last note, they stay with the voice.
+TEST_F(FieldsMarksTest, DecorationsAreKeptByNameOnTheirNotes) {
+  settings.lenient = true;
+  auto r = read_body("!p!!trill!G2 !<(!{g}A2 +1+B2 !<)!!fermata!c2|!dacapo!\n\n");
+  ASSERT_EQ(r.error, "");
+  const std::vector<const Note*> notes = r.notes();
+  ASSERT_EQ(notes.size(), 5u);  // the grace note among them
+  EXPECT_EQ(decorations_of(*notes[0]), "p/m/- trill/m/T");
+  EXPECT_EQ(notes[0]->attributes, "T");
+  EXPECT_EQ(decorations_of(*notes[1]), "");  // the grace note
+  EXPECT_EQ(decorations_of(*notes[2]), "<(/s/-");
+  EXPECT_EQ(decorations_of(*notes[3]), "1/m/-");
+  EXPECT_EQ(decorations_of(*notes[4]), "<)/e/- fermata/m/H");
+  ASSERT_EQ(r.tune->melody().loose_decorations.size(), 1u);
+  EXPECT_EQ(r.tune->melody().loose_decorations[0].name, "dacapo");
+  // The strict reading keeps no names: its marks are its attributes.
+  settings.lenient = false;
+  r = read_body("TG2 .A2|\n\n");
+  ASSERT_EQ(r.error, "");
+  for (const Note* n : r.notes()) EXPECT_TRUE(n->decorations.empty());
+}

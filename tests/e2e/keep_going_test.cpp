@@ -102,18 +102,18 @@ TEST(KeepGoing, TheSummaryCountsWhatTheLenientReadingConverts) {
 TEST(KeepGoing, LenientMessagesNameTheTuneAndColumn) {
   const std::string text =
       "X:1\nT:One\nK:C\nCDEF|]\n\nX:2\nT:Two\nK:C\nCDEF|]\n\n"
-      "X:3\nT:The K\\'esh Market\nM:4/4\nL:1/8\nK:G\nGABc d2 !wiggle!e2|GA ,B c2 d2|]\n\n"
+      "X:3\nT:The K\\'esh Market\nM:4/4\nL:1/8\nK:G\nGABc d2 & B4 c2|GA ,B c2 d2|]\n\n"
       "X:4\nT:Four\nK:C\nCDEF|]\n";
   RunResult r = run_morvalen({"-l", "-k", "-x", "f.abc"}, {{"f.abc", text}});
   EXPECT_EQ(r.status, 1);
-  // The title's escape is read as its letter. On line 16 the decoration
-  // begins at column 9, and the octave mark after a blank at column 23.
+  // The title's escape is read as its letter. On line 16 the overlay
+  // begins at column 9, and the octave mark after a blank at column 20.
   EXPECT_NE(r.out.find("WARNING: tune X:3 \"The K\u00e9sh Market\", line no. 16, column 9 - "
-                       "decoration !wiggle! skipped\n"),
+                       "voice overlay & skipped: only the first line of notes is converted\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.err,
-            "error in input file f.abc: tune X:3 \"The K\u00e9sh Market\", line no. 16, column 23 - "
+            "error in input file f.abc: tune X:3 \"The K\u00e9sh Market\", line no. 16, column 20 - "
             "syntax error - octaver cannot follow space\n");
   EXPECT_NE(r.out.find("converted 3 of 4 tunes; 1 with errors\n"), std::string::npos) << r.out;
 

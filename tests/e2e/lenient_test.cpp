@@ -153,8 +153,7 @@ TEST(Lenient, WhatIsSkippedIsReported) {
       tune("", "!wiggle!G2 A2 B4|\nV:1\nGABc d4|\nV:2\nB,CDE F4|\nV:3\nG,A,B,C D4|]");
   RunResult r = run_morvalen({"-l", "-x", "t.abc"}, {{"t.abc", text}});
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("WARNING: tune X:1 \"Habit\", line no. 6, column 1 - decoration !wiggle! "
-                       "skipped\n"),
+  EXPECT_NE(r.out.find("WARNING: tune X:1 \"Habit\" - 1 decoration skipped: !wiggle!\n"),
             std::string::npos)
       << r.out;
   // The other voices print, each on its staff: nothing of them is skipped.
@@ -183,6 +182,25 @@ TEST(Lenient, ATuneMayHaveNoTitle) {
       EXPECT_EQ(r.files["transpose.abc"], "X:1\nM:4/4\nL:1/8\nK:A\nABcd efec|]\n");
     }
   }
+}
+
+// Decorations that no mark draws are reported once a tune, however many:
+// how many, and each name with how often, in the order first met; those
+// drawn (a trill, a staccato dot) are not among them, and one after the
+// last note counts too.
+TEST(Lenient, UndrawnDecorationsAreReportedOnceATune) {
+  std::string body;
+  for (int bar = 0; bar < 50; ++bar) body += "!p!G2!1!A2!wiggle!!trill!B2!1!.c2|";
+  body += "!dacapo!";
+  RunResult r = run_morvalen({"-l", "-x", "t.abc"}, {{"t.abc", tune("", body)}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("WARNING"), r.out.rfind("WARNING")) << r.out;
+  EXPECT_NE(r.out.find("WARNING: tune X:1 \"Habit\" - 201 decorations skipped: !p! (50), "
+                       "!1! (100), !wiggle! (50), !dacapo!\n"),
+            std::string::npos)
+      << r.out;
+  // The trill is drawn as before.
+  EXPECT_NE(r.files["music.tex"].find("\\userT"), std::string::npos);
 }
 
 // A voice overlay in a tune of one staff is left out of the music with one
