@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
   }
   std::string name = argv[1];
   AbcInput input;
-  if (!input.open(name)) return 2;
+  Diagnostics diagnostics;
+  diagnostics.watch(&input.position());
+  if (!input.open(name, diagnostics)) return 2;
   Settings settings;
   CarriedMusic carried;
   Transposition none;
@@ -39,14 +41,15 @@ int main(int argc, char** argv) {
       if (line[0] != 'K') continue;
       entry.field('K') = text;
       tune.header = entry;
-      TuneReader reader(ReaderSetup{tune, input, settings, carried, none, nullptr});
+      TuneReader reader(ReaderSetup{tune, input, settings, carried, none, nullptr,
+                                    OutputKind::kTex, 0, diagnostics});
       read_tune(reader);
       symbols_read += tune.melody().symbols.size();
       ++tunes;
       entry = TuneHeader();
     }
   } catch (const InputError& e) {
-    std::fputs(input_error_text(input.position(), e.message()).c_str(), stderr);
+    std::fputs(diagnostics.error_text(e.message()).c_str(), stderr);
     return 1;
   } catch (const FatalError& e) {
     std::fputs(e.text().c_str(), stderr);

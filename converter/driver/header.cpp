@@ -359,7 +359,8 @@ void first_title(HeaderRead& h) {
     titles.push_back(article(text));
     full_title = plain_text(h, titles[0]);
   }
-  setup.diagnostics.name_tune(plain_text(h, text));
+  // The lenient reading's messages name the tune as this line does.
+  if (setup.settings.lenient) setup.diagnostics.name_tune(full_title);
   setup.diagnostics.progress(" processing \"%s%4d %s\"\n", setup.file.basename.c_str(), setup.x,
                              full_title.c_str());
   // On a terminal the line shows before the tune's work; in a file it waits

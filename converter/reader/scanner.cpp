@@ -235,14 +235,16 @@ void scan_music_line(TuneReader& r, const std::string& line) {
   }
   const char* start = line.c_str();
   const char* p = start;
+  // Only the lenient reading's messages name their column.
+  Diagnostics* const columns = r.settings().lenient ? &r.diagnostics() : nullptr;
   while (*p != '\0') {
     if (r.nbars == 0 && r.nbars_wanted != 0) break;
     const Element e = next_element(r, p, start);
-    r.diagnostics().set_column(p - start + 1);
+    if (columns != nullptr) columns->set_column(p - start + 1);
     take_element(r, e);
     p += e.length;
   }
-  r.diagnostics().set_column(0);
+  if (columns != nullptr) columns->set_column(0);
   if (!r.input().just_comment()) {
     SyntaxState& sx = r.syntax;
     if (r.nbars != 0 && !sx.current_bar.empty() && r.bars.bar_no < 3) {

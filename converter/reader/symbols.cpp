@@ -66,18 +66,19 @@ void new_symbol(TuneReader& r, SymbolKind type) {
   r.last_made = sym;
   if (type == BAR) r.last_bar = &sym->u.bar;
   r.note = (type == NOTE) ? &sym->u.note : nullptr;
-  // Chord names and annotations met before blanks, a tuplet or a line end
-  // belong to the next note that is not a grace note.
-  if (r.note != nullptr && !r.pending_gchord.empty() && r.syntax.env[IN_GRACE] == 0) {
+  // Chord names, annotations and decorations met before blanks, a tuplet
+  // or a line end belong to the next note that is not a grace note.
+  if (r.note == nullptr || r.syntax.env[IN_GRACE] != 0) return;
+  if (!r.pending_gchord.empty()) {
     r.note->has_gchord = true;
     r.note->gchord = std::move(r.pending_gchord);
     r.pending_gchord.clear();
   }
-  if (r.note != nullptr && !r.pending_annotations.empty() && r.syntax.env[IN_GRACE] == 0) {
+  if (!r.pending_annotations.empty()) {
     r.note->annotations = std::move(r.pending_annotations);
     r.pending_annotations.clear();
   }
-  if (r.note != nullptr && !r.pending_decorations.empty() && r.syntax.env[IN_GRACE] == 0) {
+  if (!r.pending_decorations.empty()) {
     for (Decoration& d : r.pending_decorations) r.note->decorations.push_back(std::move(d));
     r.pending_decorations.clear();
   }

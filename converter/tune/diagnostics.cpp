@@ -87,11 +87,12 @@ void Diagnostics::message(const char* fmt, ...) {
 }
 
 void Diagnostics::progress(const char* fmt, ...) {
+  if (silent_) return;
+  // Printed straight, as a line a tune has: no text is made for it.
   va_list args;
   va_start(args, fmt);
-  const std::string line = vformat(fmt, args);
+  std::vfprintf(stdout, fmt, args);
   va_end(args);
-  put(line);
 }
 
 void Diagnostics::flush_progress() {

@@ -209,7 +209,8 @@ struct Note : NoteValues {
     annotations.clear();
     start.clear();
     end.clear();
-    decorations.clear();
+    // Only the lenient reading fills it: a strict tune pays one test.
+    if (!decorations.empty()) decorations.clear();
   }
   bool operator==(const Note&) const = default;
 

@@ -7,7 +7,7 @@
 
 
 Symbol* SymbolList::append(SymbolKind type) {
-  if ((n_symbols_ + 1) % SYMBOLS_PER_BLOCK == 0) {
+  if (in_block_ + 1 == SYMBOLS_PER_BLOCK) {
     if (limited_ && n_blocks_ + 1 >= MAX_N_BLOCKS) {
       g_error("out of memory - increase MAX_N_BLOCKS");
     }
@@ -20,9 +20,12 @@ Symbol* SymbolList::append(SymbolKind type) {
       }
     }
     ++n_blocks_;
+    block_in_use_ = blocks_[k].get();
+    in_block_ = -1;
   }
   ++n_symbols_;
-  Symbol* sym = &blocks_[static_cast<size_t>(n_blocks_)][n_symbols_ % SYMBOLS_PER_BLOCK];
+  ++in_block_;
+  Symbol* sym = &block_in_use_[in_block_];
   // A symbol of an earlier tune is made new as it is handed out again,
   // while its memory is about to be written anyway.
   sym->renew(type);
@@ -40,6 +43,8 @@ void SymbolList::clear() {
   if (n_symbols_ >= 0) blocks_[0][0].renew(NO_SYMBOL);
   n_blocks_ = -1;
   n_symbols_ = -1;
+  in_block_ = SYMBOLS_PER_BLOCK - 1;
+  block_in_use_ = nullptr;
   last_ = nullptr;
 }
 

@@ -54,6 +54,8 @@ class SymbolList {
   std::vector<std::unique_ptr<Symbol[]>> blocks_;
   int n_blocks_ = -1;   // index of the last block in use
   int n_symbols_ = -1;  // number of the last made symbol
+  int in_block_ = SYMBOLS_PER_BLOCK - 1;  // index of the last made symbol in its block
+  Symbol* block_in_use_ = nullptr;       // the block of the last made symbol
   Symbol* last_ = nullptr;
   bool limited_ = true;
 };
