@@ -123,6 +123,30 @@ TEST(PdfCommand, BarNumbersAsChosen) {
       << wrong.err;
 }
 
+// A band score past the strict reading's bound of symbols (4,000 for the
+// tune): six voices of three hundred bars each, nine symbols a bar,
+// convert under the lenient reading and typeset.
+TEST(PdfCommand, ABandScoreOfSixVoicesAndThreeHundredBars) {
+  std::string score = "X:1\nT:Band Score\nM:4/4\nL:1/8\n%%score 1 2 3 4 5 6\nK:G\n";
+  for (int v = 1; v <= 6; ++v) {
+    score += "V:" + std::to_string(v) + (v > 3 ? " clef=bass\n" : "\n");
+    const std::string bar = v > 3 ? "G,A,B,C DEFG|" : "GABc defg|";
+    for (int line = 0; line < 30; ++line) {
+      for (int b = 0; b < 10; ++b) score += bar;
+      score += "\n";
+    }
+  }
+  const Files files = {{"band.abc", score}};
+  RunResult tex = run_morvalen({"-l", "-x", "band.abc"}, files);
+  ASSERT_EQ(tex.status, 0) << tex.err;
+  EXPECT_NE(tex.files["music.tex"].find("\\instrumentnumber{6}"), std::string::npos);
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
+  RunResult run = run_pdf({"-o", "band.pdf", "band.abc"}, files);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.files["band.pdf"].substr(0, 5), "%PDF-");
+}
+
 TEST(PdfCommand, TunesThatStopTexAreLeftOutAndNamed) {
   if (!have_page_tools())
     GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
