@@ -155,6 +155,83 @@ bool is_user_symbol(const TuneReader& r, char c) {
   return c != 's' || !r.settings().old_slurs;
 }
 
+// The lenient reading's bar lines and brackets (see `lenient_element`):
+// the bar lines the strict reading does not know, inline fields and a stray
+// ']'.
+bool lenient_bar_element(const TuneReader& r, const char* p, const char* line_start,
+                         Element& e) {
+  int n = 0;
+  switch (p[0]) {
+    case '[':
+      if (p[1] == '|') {
+        e = lenient_bar_at(p, line_start);
+        return e.length > 0;
+      }
+      // An inline field of a letter that may change in the body; a voice
+      // named inside a line is no such field.
+      if (p[1] == '\0' || std::strchr("ABCDGIKLMNOPQRSUZmr", p[1]) == nullptr || p[2] != ':') {
+        return false;
+      }
+      if ((n = closed_length(p, ']')) == 0) return false;
+      e = make(ElementKind::kInlineField, p, n);
+      e.inner = std::string_view(p + 1, static_cast<size_t>(n - 2));
+      return true;
+    case '|':
+      // Most bar lines read strictly: only "||:" and "|2" are the lenient
+      // reading's.
+      if (!(p[1] == '|' && p[2] == ':') && p[1] != '2') return false;
+      e = lenient_bar_at(p, line_start);
+      return e.length > 0;
+    case '.':
+      if (p[1] != '|') return false;
+      [[fallthrough]];
+    case ':':
+      e = lenient_bar_at(p, line_start);
+      return e.length > 0;
+    default:  // ']'
+      if (r.syntax.env[IN_CHORD] != 0) return false;
+      e = make(ElementKind::kSkipped, p, 1);
+      return true;
+  }
+}
+
+// The lenient reading's texts and marks (see `lenient_element`): chord names
+// that wait for the next note, decorations and the old line-break marks.
+bool lenient_mark_element(const TuneReader& r, const char* p, Element& e) {
+  const SyntaxState& sx = r.syntax;
+  int n = 0;
+  switch (p[0]) {
+    case '"': {
+      e = gchord_at(p, ElementKind::kWaitingGchord, true);
+      // After a sign that opens a note, the name waits for the note.
+      const bool opened = sx.token == TOK_OPEN_SLUR || sx.token == TOK_ACCENT ||
+                          sx.token == TOK_MACRO;
+      if (opened || gchord_waits(p + e.length)) return true;
+      e.kind = ElementKind::kGchord;
+      return true;
+    }
+    case '!':
+      if ((n = closed_length(p, '!')) != 0) {
+        e = decoration_at(p, n);
+        return true;
+      }
+      [[fallthrough]];
+    case '$':
+      // The old line-break mark, and the score's: at a line's end, the
+      // line's end as a comment would be.
+      n = 1;
+      while (is_blank(p[n])) ++n;
+      e = p[n] == '\n' || p[n] == '\0' || p[n] == '%'
+              ? make(ElementKind::kTrailing, p, n + to_line_end(p + n))
+              : make(ElementKind::kSkipped, p, 1);
+      return true;
+    default:  // '+'
+      if (r.settings().old_chords || (n = closed_length(p, '+')) == 0) return false;
+      e = decoration_at(p, n);
+      return true;
+  }
+}
+
 // Where the lenient reading cuts or names an element differently: blanks
 // inside a chord or after a tuplet sign, inline fields, chord names that
 // wait for the next note, decorations, ties after blanks, the bar lines and
@@ -185,63 +262,16 @@ bool lenient_element(const TuneReader& r, const char* p, const char* line_start,
       e = make(ElementKind::kSkipped, p, 1);
       return true;
     case '[':
-      if (p[1] == '|') {
-        e = lenient_bar_at(p, line_start);
-        return e.length > 0;
-      }
-      // An inline field of a letter that may change in the body; a voice
-      // named inside a line is no such field.
-      if (p[1] == '\0' || std::strchr("ABCDGIKLMNOPQRSUZmr", p[1]) == nullptr || p[2] != ':') {
-        return false;
-      }
-      if ((n = closed_length(p, ']')) == 0) return false;
-      e = make(ElementKind::kInlineField, p, n);
-      e.inner = std::string_view(p + 1, static_cast<size_t>(n - 2));
-      return true;
     case '|':
-      // Most bar lines read strictly: only "||:" and "|2" are the lenient
-      // reading's.
-      if (!(p[1] == '|' && p[2] == ':') && p[1] != '2') return false;
-      e = lenient_bar_at(p, line_start);
-      return e.length > 0;
     case '.':
-      if (p[1] != '|') return false;
-      [[fallthrough]];
     case ':':
-      e = lenient_bar_at(p, line_start);
-      return e.length > 0;
     case ']':
-      if (in_chord) return false;
-      e = make(ElementKind::kSkipped, p, 1);
-      return true;
-    case '"': {
-      e = gchord_at(p, ElementKind::kWaitingGchord, true);
-      // After a sign that opens a note, the name waits for the note.
-      const bool opened = sx.token == TOK_OPEN_SLUR || sx.token == TOK_ACCENT ||
-                          sx.token == TOK_MACRO;
-      if (opened || gchord_waits(p + e.length)) return true;
-      e.kind = ElementKind::kGchord;
-      return true;
-    }
+      return lenient_bar_element(r, p, line_start, e);
+    case '"':
     case '!':
-      if ((n = closed_length(p, '!')) != 0) {
-        e = decoration_at(p, n);
-        return true;
-      }
-      [[fallthrough]];
     case '$':
-      // The old line-break mark, and the score's: at a line's end, the
-      // line's end as a comment would be.
-      n = 1;
-      while (is_blank(p[n])) ++n;
-      e = p[n] == '\n' || p[n] == '\0' || p[n] == '%'
-              ? make(ElementKind::kTrailing, p, n + to_line_end(p + n))
-              : make(ElementKind::kSkipped, p, 1);
-      return true;
     case '+':
-      if (r.settings().old_chords || (n = closed_length(p, '+')) == 0) return false;
-      e = decoration_at(p, n);
-      return true;
+      return lenient_mark_element(r, p, e);
     case '-':
       e = make(in_chord ? ElementKind::kSkipped : ElementKind::kTieAfterBlanks, p, 1);
       return true;

@@ -327,16 +327,11 @@ std::string clef_name(int16_t clef) {
   return std::to_string(clef);
 }
 
-void tune2tex(TexWriter& w, const Tune& tune) {
-  const TuneHeader& header = tune.header;
-  w.state.new_tune = true;
-  w.state.hp = 0;
-  // Slurs and ties a tune leaves open are not carried into the next: the
-  // package numbers only a few at once.
-  w.state.slur_level = 0;
-  w.state.staves = tune.melody().staves;
-  w.state.written_fields.clear();
-  w.state.clef = StaffClef();
+namespace {
+
+// The tune's header texts as the macro file's definitions, then the start
+// of the tune.
+void draw_tune_texts(TexWriter& w, const TuneHeader& header) {
   const std::vector<std::string>& title = header.titles;
   const std::string empty;
   const std::string& main_title = title.empty() ? empty : title[0];
@@ -360,6 +355,54 @@ void tune2tex(TexWriter& w, const Tune& tune) {
   }
   draw_text(w, "P", header.field('P'));
   draw_header(w);
+}
+
+// Lenient, several voices: the staves of `layout` with their clefs and
+// keys, the voices merged into the writer's score, and their words.
+void start_voice_staves(TexWriter& w, const Tune& tune, const VoiceLayout& layout,
+                        std::unordered_map<const Symbol*, const Symbol*>& copies) {
+  const size_t staves = layout.staves.size();
+  w.state.staves = Staves{0, static_cast<int16_t>(staves)};
+  std::vector<StaffClef> clefs;
+  for (const auto& staff : layout.staves) clefs.push_back(start_clef(tune, *staff.front()));
+  w.state.stave_clefs.assign(clefs.rbegin(), clefs.rend());
+  w.state.inline_graces = true;
+  w.state.stave_slurs.assign(staves, 0);
+  key2tex(w, &tune.key_field);
+  draw_voice_staves(w, tune, layout, clefs);
+  merge_voices(w, layout, w.score, copies);
+  const std::vector<int> instrument = staff_instruments(w, layout);
+  for (size_t k = 0; k < staves; ++k) {
+    const std::vector<const Voice*>& staff = layout.staves[k];
+    const std::vector<const Voice*> below(staff.begin() + 1, staff.end());
+    for (const Voice* v : staff) start_words(w, *v, instrument[k], clefs[k], &copies, below);
+  }
+}
+
+// The staves of a tune of one voice, its clef and its words.
+void start_staves(TexWriter& w, const Tune& tune) {
+  key2tex(w, &tune.key_field);
+  draw_staves(w);
+  if (w.settings().lenient && w.state.staves.total() == 1) {
+    w.state.clef = start_clef(tune);
+    draw_clef(w, w.state.clef, StaffClef());
+    start_words(w, tune.melody(), 1, w.state.clef);
+  }
+}
+
+}  // namespace
+
+void tune2tex(TexWriter& w, const Tune& tune) {
+  const TuneHeader& header = tune.header;
+  w.state.new_tune = true;
+  w.state.hp = 0;
+  // Slurs and ties a tune leaves open are not carried into the next: the
+  // package numbers only a few at once.
+  w.state.slur_level = 0;
+  w.state.staves = tune.melody().staves;
+  w.state.written_fields.clear();
+  w.state.clef = StaffClef();
+  draw_tune_texts(w, header);
   // Lenient: the voices that print, each on a staff of its own when there
   // are several.
   VoiceLayout layout;
@@ -367,41 +410,19 @@ void tune2tex(TexWriter& w, const Tune& tune) {
   // MusiXTeX sets at most nine staves.
   if (layout.staves.size() > 9) layout.staves.resize(9);
   const bool several = layout.voices().size() > 1;
-  SymbolList& score = w.score;
-  score.set_limited(!w.settings().lenient);
+  w.score.set_limited(!w.settings().lenient);
   std::unordered_map<const Symbol*, const Symbol*> copies;
   if (several) {
-    const size_t staves = layout.staves.size();
-    w.state.staves = Staves{0, static_cast<int16_t>(staves)};
-    std::vector<StaffClef> clefs;
-    for (const auto& staff : layout.staves) clefs.push_back(start_clef(tune, *staff.front()));
-    w.state.stave_clefs.assign(clefs.rbegin(), clefs.rend());
-    w.state.inline_graces = true;
-    w.state.stave_slurs.assign(staves, 0);
-    key2tex(w, &tune.key_field);
-    draw_voice_staves(w, tune, layout, clefs);
-    merge_voices(w, layout, score, copies);
-    const std::vector<int> instrument = staff_instruments(w, layout);
-    for (size_t k = 0; k < staves; ++k) {
-      const std::vector<const Voice*>& staff = layout.staves[k];
-      const std::vector<const Voice*> below(staff.begin() + 1, staff.end());
-      for (const Voice* v : staff) start_words(w, *v, instrument[k], clefs[k], &copies, below);
-    }
+    start_voice_staves(w, tune, layout, copies);
   } else {
-    key2tex(w, &tune.key_field);
-    draw_staves(w);
-    if (w.settings().lenient && w.state.staves.total() == 1) {
-      w.state.clef = start_clef(tune);
-      draw_clef(w, w.state.clef, StaffClef());
-      start_words(w, tune.melody(), 1, w.state.clef);
-    }
+    start_staves(w, tune);
   }
   draw_meter_new(w, &tune.meter_field);
   draw_size(w, header.field('E'));
   if (!header.field('Q').empty()) draw_tempo(w, &tune.tempo_field);
   w.state.in_bar = true;
   if (several) {
-    body2tex(w, score.size(), score.first());
+    body2tex(w, w.score.size(), w.score.first());
   } else {
     body2tex(w, tune.melody().symbols.size(), tune.melody().symbols.first());
   }

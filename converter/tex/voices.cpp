@@ -383,61 +383,80 @@ std::vector<int> staff_instruments(const TexWriter& w, const VoiceLayout& layout
   return instrument;
 }
 
-void merge_voices(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
-                  std::unordered_map<const Symbol*, const Symbol*>& copies) {
-  score.clear();
-  score.append(BAR);  // the start of the tune
-  const std::vector<const Voice*> voices = layout.voices();
-  const size_t n = voices.size();
-  if (n == 0) return;
-  std::vector<std::vector<VoiceBar>> bars(n);
-  std::vector<int> offset(n, 0);
-  std::vector<const Symbol*> trailing, unused;
-  bars[0] = bars_of(*voices[0], trailing);
-  for (size_t v = 1; v < n; ++v) {
-    // The first voice's bars read before this voice was first met.
-    int entry = 0;
-    bars_of(*voices[0], unused, voices[v]->entry_after, &entry);
-    bars[v] = bars_of(*voices[v], unused);
-    // A voice written in a block after the first's music starts with it;
-    // one that enters later and fits there starts where it entered.
-    if (voices[v]->entry_after != nullptr && entry + bars[v].size() <= bars[0].size()) {
-      offset[v] = entry;
-    }
-  }
-  size_t total = 0;
-  for (size_t v = 0; v < n; ++v) total = std::max(total, offset[v] + bars[v].size());
-  // Where each staff's voices are in `voices`, and each staff's instrument.
-  std::vector<size_t> staff_first;
-  size_t at = 0;
-  for (const auto& staff : layout.staves) {
-    staff_first.push_back(at);
-    at += staff.size();
-  }
-  const std::vector<int> instrument = staff_instruments(w, layout);
-  const size_t staves = layout.staves.size();
-  std::vector<size_t> voice_staff;  // the staff of each voice
-  for (size_t k = 0; k < staves; ++k) voice_staff.insert(voice_staff.end(), layout.staves[k].size(), k);
+namespace {
 
-  Merger merger(w, score, copies);
-  int slices = 0;  // the slices of the bars before
-  for (size_t b = 0; b < total; ++b) {
-    const VoiceBar* first = b < bars[0].size() ? &bars[0][b] : nullptr;
-    const auto has_bar = [&](size_t v) {
-      return b >= static_cast<size_t>(offset[v]) && b < offset[v] + bars[v].size();
-    };
-    // The bar's starts, and its length for the voices without it.
-    std::set<int> starts;
-    int length = 0;
-    for (size_t v = 0; v < n; ++v) {
-      if (!has_bar(v)) continue;
-      const VoiceBar& vb = bars[v][b - offset[v]];
-      add_starts(vb, starts);
-      length = std::max(length, bar_time(vb));
+// One merge of a tune's voices into the score, bar by bar: the bars of each
+// voice, where each voice starts among the tune's bars, and where each staff
+// and instrument is.
+class VoiceMerge {
+ public:
+  VoiceMerge(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
+             std::unordered_map<const Symbol*, const Symbol*>& copies)
+      : w_(w), layout_(layout), score_(score), merger_(w, score, copies),
+        voices_(layout.voices()), n_(voices_.size()) {}
+
+  void run() {
+    read_bars();
+    place_staves();
+    for (size_t b = 0; b < total_; ++b) merge_bar(b);
+    for (const Symbol* s : trailing_) merger_.copy(s)->newline = s->newline;
+  }
+
+ private:
+  // Whether voice `v` has a bar `b` of the tune.
+  bool has_bar(size_t v, size_t b) const {
+    return b >= static_cast<size_t>(offset_[v]) && b < offset_[v] + bars_[v].size();
+  }
+  const VoiceBar& bar(size_t v, size_t b) const { return bars_[v][b - offset_[v]]; }
+
+  // The bars of every voice and where each begins among the tune's bars.
+  void read_bars() {
+    bars_.resize(n_);
+    offset_.assign(n_, 0);
+    std::vector<const Symbol*> unused;
+    bars_[0] = bars_of(*voices_[0], trailing_);
+    for (size_t v = 1; v < n_; ++v) {
+      // The first voice's bars read before this voice was first met.
+      int entry = 0;
+      bars_of(*voices_[0], unused, voices_[v]->entry_after, &entry);
+      bars_[v] = bars_of(*voices_[v], unused);
+      // A voice written in a block after the first's music starts with it;
+      // one that enters later and fits there starts where it entered.
+      if (voices_[v]->entry_after != nullptr && entry + bars_[v].size() <= bars_[0].size()) {
+        offset_[v] = entry;
+      }
     }
-    // The rests that fill a voice's missing bar begin where they begin.
+    for (size_t v = 0; v < n_; ++v) total_ = std::max(total_, offset_[v] + bars_[v].size());
+  }
+
+  // Where each staff's voices are in `voices_`, each staff's instrument and
+  // each voice's staff.
+  void place_staves() {
+    size_t at = 0;
+    for (const auto& staff : layout_.staves) {
+      staff_first_.push_back(at);
+      at += staff.size();
+    }
+    instrument_ = staff_instruments(w_, layout_);
+    for (size_t k = 0; k < layout_.staves.size(); ++k) {
+      voice_staff_.insert(voice_staff_.end(), layout_.staves[k].size(), k);
+    }
+  }
+
+  // The starts of bar `b` over the voices that have it, and in `length`
+  // its length for the voices without it, whose rests begin where they do.
+  std::set<int> starts_of(size_t b, int& length) const {
+    std::set<int> starts;
+    length = 0;
     bool filled = false;
-    for (size_t v = 0; v < n; ++v) filled = filled || !has_bar(v);
+    for (size_t v = 0; v < n_; ++v) {
+      if (!has_bar(v, b)) {
+        filled = true;
+        continue;
+      }
+      add_starts(bar(v, b), starts);
+      length = std::max(length, bar_time(bar(v, b)));
+    }
     if (filled) {
       int t = 0;
       for (int part : fill_parts(length)) {
@@ -445,80 +464,137 @@ void merge_voices(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
         t += part;
       }
     }
+    return starts;
+  }
+
+  // What stands before the first voice's bar `first` and the fields before
+  // its first note, which stand before every staff's notes. Returns how
+  // many of its items were copied.
+  size_t copy_lead(const VoiceBar* first) {
     size_t lead = 0;
-    if (first != nullptr) {
-      for (const Symbol* s : first->before) merger.copy(s);
-      // The fields before the first voice's first note stand before every
-      // staff's notes.
-      while (lead < first->items.size() && first->items[lead]->type == FIELD) {
-        merger.copy(first->items[lead++]);
-      }
+    if (first == nullptr) return lead;
+    for (const Symbol* s : first->before) merger_.copy(s);
+    while (lead < first->items.size() && first->items[lead]->type == FIELD) {
+      merger_.copy(first->items[lead++]);
     }
-    // The other voices' keys, each on its own staff, from the bar's start.
-    for (size_t v = 1; v < n; ++v) {
-      if (!has_bar(v)) continue;
-      for (const Symbol* s : bars[v][b - offset[v]].items) {
+    return lead;
+  }
+
+  // The other voices' keys in bar `b`, each on its own staff, from the
+  // bar's start.
+  void copy_staff_keys(size_t b) {
+    for (size_t v = 1; v < n_; ++v) {
+      if (!has_bar(v, b)) continue;
+      for (const Symbol* s : bar(v, b).items) {
         if (s->type != FIELD || !is_key_change(s->u.field)) continue;
-        Symbol* key = score.append(MISC);
+        Symbol* key = score_.append(MISC);
         key->u.misc.level = STAFF_KEY;
-        key->u.misc.instrument = static_cast<int16_t>(instrument[voice_staff[v]]);
+        key->u.misc.instrument = static_cast<int16_t>(instrument_[voice_staff_[v]]);
         key->u.misc.sharps = s->u.field.info1;
       }
     }
-    for (size_t k = 0; k < staves; ++k) {
-      const size_t staff = staves - 1 - k;  // the lowest first
-      if (k > 0) {
-        const bool same = instrument[staff] == instrument[staff + 1];
-        score.append(MISC)->u.misc.level = same ? NEXT_STAFF : NEXT_STAVE;
-      }
-      const size_t count = layout.staves[staff].size();
-      if (count > 1) score.append(MISC)->u.misc.level = STAFF_VOICES;
-      for (size_t j = 0; j < count; ++j) {
-        const size_t v = staff_first[staff] + j;
-        Symbol* before = score.last();
-        if (has_bar(v)) {
-          merger.copy_items(bars[v][b - offset[v]], v == 0, v == 0 ? lead : 0);
-        } else {
-          merger.fill(length);
-          if (b == offset[v] + bars[v].size()) {
-            w.diagnostics().tune_warning(
-                "voice %s has %d bars fewer than the tune: rests fill them",
-                voices[v]->id.c_str(), static_cast<int>(total - b));
-          }
-        }
-        std::vector<const Symbol*> written;
-        for (const Symbol* s = before->next; s != nullptr; s = s->next) written.push_back(s);
-        const int spaces = merger.pad(written, starts, slices);
-        if (count > 1) {
-          // Voices that share a staff: stems up for the first, down for the others.
-          for (const Symbol* s : written) {
-            if (s->type == NOTE) w.state.stems[&s->u.note] = static_cast<int16_t>(j == 0 ? -1 : 1);
-          }
-          Symbol* move = score.append(MISC);
-          if (j + 1 < count) {
-            move->u.misc.level = SAME_STAFF;
-            move->u.misc.back = static_cast<int16_t>(std::min(spaces, 32767));
-          } else {
-            move->u.misc.level = STAFF_AHEAD;
-          }
-        }
+  }
+
+  // Voice `v`'s bar `b` (the `j`-th voice of a staff of `count`), or the
+  // rests that fill its missing bar, with the note spaces that keep it with
+  // the other voices.
+  void copy_voice_bar(size_t v, size_t b, size_t j, size_t count, const std::set<int>& starts,
+                      int length, size_t lead) {
+    Symbol* before = score_.last();
+    if (has_bar(v, b)) {
+      merger_.copy_items(bar(v, b), v == 0, v == 0 ? lead : 0);
+    } else {
+      merger_.fill(length);
+      if (b == offset_[v] + bars_[v].size()) {
+        w_.diagnostics().tune_warning("voice %s has %d bars fewer than the tune: rests fill them",
+                                      voices_[v]->id.c_str(), static_cast<int>(total_ - b));
       }
     }
-    slices += static_cast<int>(starts.size());
+    std::vector<const Symbol*> written;
+    for (const Symbol* s = before->next; s != nullptr; s = s->next) written.push_back(s);
+    const int spaces = merger_.pad(written, starts, slices_);
+    if (count <= 1) return;
+    // Voices that share a staff: stems up for the first, down for the others.
+    for (const Symbol* s : written) {
+      if (s->type == NOTE) w_.state.stems[&s->u.note] = static_cast<int16_t>(j == 0 ? -1 : 1);
+    }
+    Symbol* move = score_.append(MISC);
+    if (j + 1 < count) {
+      move->u.misc.level = SAME_STAFF;
+      move->u.misc.back = static_cast<int16_t>(std::min(spaces, 32767));
+    } else {
+      move->u.misc.level = STAFF_AHEAD;
+    }
+  }
+
+  // Every staff's voices in bar `b`, the lowest staff first.
+  void copy_staves(size_t b, const std::set<int>& starts, int length, size_t lead) {
+    const size_t staves = layout_.staves.size();
+    for (size_t k = 0; k < staves; ++k) {
+      const size_t staff = staves - 1 - k;
+      if (k > 0) {
+        const bool same = instrument_[staff] == instrument_[staff + 1];
+        score_.append(MISC)->u.misc.level = same ? NEXT_STAFF : NEXT_STAVE;
+      }
+      const size_t count = layout_.staves[staff].size();
+      if (count > 1) score_.append(MISC)->u.misc.level = STAFF_VOICES;
+      for (size_t j = 0; j < count; ++j) {
+        copy_voice_bar(staff_first_[staff] + j, b, j, count, starts, length, lead);
+      }
+    }
+  }
+
+  // The bar line that ends bar `b` of the tune (`first`: the first voice's).
+  void close_bar(size_t b, const VoiceBar* first) {
     Symbol* end = nullptr;
     if (first != nullptr && first->close != nullptr) {
-      end = merger.copy(first->close);
-    } else if (b + 1 < total) {
-      end = score.append(BAR);
+      end = merger_.copy(first->close);
+    } else if (b + 1 < total_) {
+      end = score_.append(BAR);
     } else {
-      end = score.last();
+      end = score_.last();
     }
     if (first != nullptr) {
       end->newline = first->newline;
       end->justify = first->justify;
     }
   }
-  for (const Symbol* s : trailing) merger.copy(s)->newline = s->newline;
+
+  void merge_bar(size_t b) {
+    const VoiceBar* first = b < bars_[0].size() ? &bars_[0][b] : nullptr;
+    int length = 0;
+    const std::set<int> starts = starts_of(b, length);
+    const size_t lead = copy_lead(first);
+    copy_staff_keys(b);
+    copy_staves(b, starts, length, lead);
+    slices_ += static_cast<int>(starts.size());
+    close_bar(b, first);
+  }
+
+  TexWriter& w_;
+  const VoiceLayout& layout_;
+  SymbolList& score_;
+  Merger merger_;
+  const std::vector<const Voice*> voices_;
+  const size_t n_;                           // voices
+  std::vector<std::vector<VoiceBar>> bars_;  // each voice's bars
+  std::vector<int> offset_;                  // the tune's bar where each voice begins
+  size_t total_ = 0;                         // the tune's bars
+  std::vector<const Symbol*> trailing_;      // the first voice's symbols after its last bar
+  std::vector<size_t> staff_first_;          // each staff's first voice
+  std::vector<int> instrument_;              // each staff's instrument
+  std::vector<size_t> voice_staff_;          // each voice's staff
+  int slices_ = 0;                           // the slices of the bars before
+};
+
+}  // namespace
+
+void merge_voices(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
+                  std::unordered_map<const Symbol*, const Symbol*>& copies) {
+  score.clear();
+  score.append(BAR);  // the start of the tune
+  if (layout.voices().empty()) return;
+  VoiceMerge(w, layout, score, copies).run();
 }
 
 void draw_voice_staves(TexWriter& w, const Tune& tune, const VoiceLayout& layout,
