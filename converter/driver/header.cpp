@@ -10,6 +10,7 @@
 #include "converter/driver/log.h"
 #include "converter/driver/text.h"
 #include "converter/music/key.h"
+#include "converter/music/voice_definition.h"
 #include "converter/tune/abc_text.h"
 
 namespace {
@@ -241,7 +242,7 @@ void header_field(HeaderRead& h, char letter, const std::string& line) {
     case 'V':
       // Leniently, a voice's definition: its clef is read with the tune.
       if (h.setup.settings.lenient) {
-        header.voices.push_back(stripcpy(text));
+        header.voices.push_back(read_voice_definition(text));
         break;
       }
       [[fallthrough]];

@@ -465,38 +465,19 @@ int16_t StaffClef::middle_line() const {
   }
 }
 
-namespace {
-
-// The settings of a V: line's text after "V:": the words after the
-// voice's name.
-ClefSettings voice_settings(std::string_view definition) {
-  size_t i = 0;
-  while (i < definition.size() && (definition[i] == ' ' || definition[i] == '\t')) ++i;
-  while (i < definition.size() && definition[i] != ' ' && definition[i] != '\t') ++i;
-  return read_clef_settings(definition.substr(i));
-}
-
-// The name of the voice a V: line's text after "V:" defines.
-std::string_view voice_id(std::string_view definition) {
-  const std::vector<std::string_view> words = words_of(definition);
-  return words.empty() ? std::string_view() : words.front();
-}
-
-}  // namespace
-
 StaffClef start_clef(const Tune& tune) { return start_clef(tune, tune.melody()); }
 
 StaffClef start_clef(const Tune& tune, const Voice& voice) {
   StaffClef clef;
   const TuneHeader& header = tune.header;
   clef.apply(read_clef_settings(header.key_settings));
-  for (const std::string& line : header.voices) {
-    if (voice.id.empty() || voice_id(line) == voice.id) {
-      clef.apply(voice_settings(line));
+  for (const VoiceDefinition& definition : header.voices) {
+    if (voice.id.empty() || definition.id == voice.id) {
+      clef.apply(definition.settings);
       break;
     }
   }
-  if (!voice.definition.empty()) clef.apply(voice_settings(voice.definition));
+  if (!voice.definition.empty()) clef.apply(voice.definition.settings);
   return clef;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "converter/music/transpose.h"
+#include "converter/music/voice_definition.h"
 #include "converter/tune/diagnostics.h"
 #include "converter/tune/symbol.h"
 #include "converter/tune/tune.h"
@@ -60,20 +61,6 @@ void sharps_flats(Field* key, KeyState& state, const Transposition& t,
 int16_t transpose_root(const std::string& root, const Transposition& t, TransposedText* out,
                        Diagnostics& diagnostics);
 
-// Lenient: the clef settings of a K: or V: line (ABC 2.1), as they change
-// the printed music. A clef is MusiXTeX's clef number: 0 treble, 1 soprano,
-// 2 mezzo-soprano, 3 alto, 4 tenor, 5 baritone, 6 bass, 7 sub-bass, 9 French
-// violin clef.
-struct ClefSettings {
-  bool clef_given = false;    // clef=NAME, or a clef's name alone ("bass")
-  int16_t clef = 0;           // the clef named
-  int16_t eight = 0;          // "+8" (1) or "-8" (-1) after the name: an 8 drawn
-  bool middle_given = false;  // middle=PITCH
-  int16_t middle = 0;         // the pitch written on the stave's middle line
-  bool octave_given = false;  // octave=N
-  int16_t octave = 0;
-};
-
 // Lenient: the clef in force on a stave of one clef, and where it prints
 // the written notes.
 struct StaffClef {
@@ -120,10 +107,6 @@ struct KeyText {
 };
 KeyText read_key_text(std::string_view text);
 
-// Lenient: the clef settings among the words of `text` (a K: line's
-// settings, or a V: line after its voice's name); any other word is passed
-// over.
-ClefSettings read_clef_settings(std::string_view text);
 
 // Lenient: prints each note of the melody where its clef puts it: from
 // the clef that the header's K: settings, the melody's V: line in the

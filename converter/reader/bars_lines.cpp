@@ -83,7 +83,7 @@ void overlay_element(TuneReader& r, const Element& e) {
   }
   if (!r.transpose) return;
   r.write_trans("&");
-  Voice& overlay = r.tune().voice("&", "");
+  Voice& overlay = r.tune().voice("&", VoiceDefinition());
   if (!r.other_voices) r.other_voices = std::make_unique<OtherVoices>(r);
   TuneReader& reader = r.other_voices->reader_for(overlay);
   reader.bars.fbar_total = frac{0, 1};

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "converter/music/voice_definition.h"
 #include "converter/reader/element_table.h"
 #include "converter/reader/other_voices.h"
 #include "converter/reader/symbols.h"
@@ -79,23 +80,12 @@ void read_field_line(TuneReader& r, const std::string& line) {
   }
 }
 
-// The name of the voice on a "V:" line, and the rest of the line after
-// "V:" without its comment.
-std::string voice_name(const std::string& line) {
-  size_t start = 2;
-  while (start < line.size() && is_blank(line[start])) ++start;
-  size_t end = start;
-  while (end < line.size() && !is_blank(line[end]) && line[end] != '\n' && line[end] != '%') {
-    ++end;
-  }
-  return line.substr(start, end - start);
-}
-
 // Leniently read: a "V:" line. The first voice named is the one converted;
 // the lines of every other voice go to its voice of the tune (one warning
 // a tune says they are not converted).
 void voice_line(TuneReader& r, const std::string& line) {
-  const std::string name = voice_name(line);
+  const VoiceDefinition definition = read_voice_definition(std::string_view(line).substr(2));
+  const std::string& name = definition.id;
   // The first voice named is the melody; until one is named, it has none.
   std::string& first_voice = r.tune().melody().id;
   if (first_voice.empty()) first_voice = name;
@@ -105,7 +95,6 @@ void voice_line(TuneReader& r, const std::string& line) {
                 name.c_str());
     r.other_voice_warned = true;
   }
-  const std::string definition = stripcpy(std::string_view(line).substr(2));
   const size_t voices = r.tune().voices.size();
   r.line_voice = other ? &r.tune().voice(name, definition) : &r.tune().melody();
   if (r.tune().voices.size() > voices) {
@@ -113,7 +102,7 @@ void voice_line(TuneReader& r, const std::string& line) {
     // voice's line before it.
     r.line_voice->entry_after = r.melody_line_after;
   }
-  if (!other && r.line_voice->definition.empty()) r.line_voice->set_definition(definition);
+  if (!other && r.line_voice->definition.empty()) r.line_voice->definition = definition;
 }
 
 // Leniently read, transposed: a line of another voice, read by the reader

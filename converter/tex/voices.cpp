@@ -223,13 +223,10 @@ class Merger {
 // The name a voice prints with: its name= (or nm=), or with `short_form`
 // its sname= (or snm=), from its V: line in the body or in the header.
 std::string voice_name(const Tune& tune, const Voice& voice, bool short_form) {
-  const std::string& own = short_form ? voice.short_name : voice.name;
+  const std::string& own = short_form ? voice.definition.short_name : voice.definition.name;
   if (!own.empty()) return own;
-  for (const std::string& line : tune.header.voices) {
-    const std::string id = line.substr(0, line.find_first_of(" \t"));
-    if (id != voice.id) continue;
-    std::string name = setting_value(line, short_form ? "sname" : "name");
-    return name.empty() ? setting_value(line, short_form ? "snm" : "nm") : name;
+  for (const VoiceDefinition& definition : tune.header.voices) {
+    if (definition.id == voice.id) return short_form ? definition.short_name : definition.name;
   }
   return std::string();
 }
@@ -299,51 +296,44 @@ std::vector<const Voice*> printed_voices(const Tune& tune) {
   return voices;
 }
 
-VoiceLayout read_score(std::string_view text, const std::vector<const Voice*>& voices) {
+VoiceLayout read_score(const ScoreLayout& score, const std::vector<const Voice*>& voices) {
+  using Sign = ScoreLayout::Sign;
   VoiceLayout layout;
   std::vector<std::pair<char, int>> open;  // brackets and braces open, and their first staff
   bool in_staff = false;                   // inside "( )": the voices share a staff
   bool staff_open = false;                 // that staff has been begun
-  size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '(') {
-      in_staff = true;
-      staff_open = false;
-      ++i;
-    } else if (c == ')') {
-      in_staff = false;
-      ++i;
-    } else if (c == '[' || c == '{') {
-      open.emplace_back(c, static_cast<int>(layout.staves.size()));
-      ++i;
-    } else if (c == ']' || c == '}') {
-      if (!open.empty()) {
-        const int last = static_cast<int>(layout.staves.size()) - 1;
-        if (last >= open.back().second) {
-          layout.groups.push_back({open.back().first, open.back().second, last});
+  for (const ScoreLayout::Item& item : score.items) {
+    switch (item.sign) {
+      case Sign::kOpenStaff:
+        in_staff = true;
+        staff_open = false;
+        break;
+      case Sign::kCloseStaff:
+        in_staff = false;
+        break;
+      case Sign::kOpenGroup:
+        open.emplace_back(item.group, static_cast<int>(layout.staves.size()));
+        break;
+      case Sign::kCloseGroup:
+        if (!open.empty()) {
+          const int last = static_cast<int>(layout.staves.size()) - 1;
+          if (last >= open.back().second) {
+            layout.groups.push_back({open.back().first, open.back().second, last});
+          }
+          open.pop_back();
         }
-        open.pop_back();
-      }
-      ++i;
-    } else if (c == '|' || c == ' ' || c == '\t' || c == '*') {
-      ++i;
-    } else {
-      size_t end = i;
-      while (end < text.size() && std::string_view(" \t()[]{}|*").find(text[end]) ==
-                                      std::string_view::npos) {
-        ++end;
-      }
-      const std::string_view id = text.substr(i, end - i);
-      i = end;
-      const auto found = std::find_if(voices.begin(), voices.end(),
-                                      [&](const Voice* v) { return v->id == id; });
-      if (found == voices.end()) continue;
-      if (in_staff && staff_open) {
-        layout.staves.back().push_back(*found);
-      } else {
-        layout.staves.push_back({*found});
-        staff_open = in_staff;
+        break;
+      case Sign::kVoice: {
+        const auto found = std::find_if(voices.begin(), voices.end(),
+                                        [&](const Voice* v) { return v->id == item.id; });
+        if (found == voices.end()) break;
+        if (in_staff && staff_open) {
+          layout.staves.back().push_back(*found);
+        } else {
+          layout.staves.push_back({*found});
+          staff_open = in_staff;
+        }
+        break;
       }
     }
   }

@@ -41,9 +41,9 @@ std::vector<const Voice*> printed_voices(const Tune& tune);
 // name is not printed), or each printed voice on a staff of its own.
 VoiceLayout voice_layout(const Tune& tune);
 
-// The staves a score text describes, with the voices of `voices` that it
+// The staves a score layout describes, with the voices of `voices` that it
 // names (see `voice_layout`); no staff when it names none of them.
-VoiceLayout read_score(std::string_view text, const std::vector<const Voice*>& voices);
+VoiceLayout read_score(const ScoreLayout& score, const std::vector<const Voice*>& voices);
 
 // Merges the voices of `layout` into `score`, emptied first, and records in
 // `copies` the copy of each symbol copied. The first voice gives the bar

@@ -52,10 +52,10 @@ std::string setting_value(std::string_view text, std::string_view name) {
   return std::string();
 }
 
-bool score_line(std::string_view line, std::string& layout) {
+bool score_line(std::string_view line, ScoreLayout& layout) {
   for (const std::string_view word : {std::string_view("%%score"), std::string_view("%%staves")}) {
     if (line.starts_with(word) && line.size() > word.size() && is_blank(line[word.size()])) {
-      layout = stripcpy(line.substr(word.size()));
+      layout = read_score_layout(stripcpy(line.substr(word.size())));
       return true;
     }
   }

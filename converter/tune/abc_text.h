@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "converter/tune/score_layout.h"
+
 // Whether `c` is a blank or a tab, the characters that space out a line.
 inline bool is_blank(char c) {
   return c == ' ' || c == '\t';
@@ -38,8 +40,8 @@ std::string left_trimmed(std::string_view in);
 std::string setting_value(std::string_view text, std::string_view name);
 
 // Whether `line` is a "%%score" or "%%staves" directive (the word, then a
-// blank); if so, `layout` is set to the text after the word, stripped.
-bool score_line(std::string_view line, std::string& layout);
+// blank); if so, `layout` is set to what the text after the word says.
+bool score_line(std::string_view line, ScoreLayout& layout);
 
 // The letters a text of the notation names, in UTF-8: its escapes
 // replaced by the letters they stand for. A backslash, a mark and a letter

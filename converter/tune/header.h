@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "converter/tune/score_layout.h"
+#include "converter/tune/voice_definition.h"
+
 struct TuneHeader {
   // Empties the header for the next tune; its texts keep their storage.
   void clear() {
@@ -15,7 +18,7 @@ struct TuneHeader {
     key_comment.clear();
     key_settings.clear();
     voices.clear();
-    score.clear();
+    score = ScoreLayout();
     later_fields.clear();
     length_in_body = false;
     key_settings_in_body = false;
@@ -28,14 +31,14 @@ struct TuneHeader {
   std::vector<std::string> titles;  // display form (TeX) or sorting form (index)
   std::string key_comment;          // what was stripped off the K: line
   // Lenient reading: the settings of the K: line after its key ("clef=bass
-  // middle=d"); the header's V: lines, after "V:" and stripped; and the
+  // middle=d"); the voices the header's V: lines define; and the
   // information fields of the body (C:, N:, Z: ...) as written, which the
   // driver takes into the header once the tune is read.
   std::string key_settings;
-  std::vector<std::string> voices;
-  // Lenient: the voices' layout that a "%%score" or "%%staves" line gives,
-  // the text after the word; empty without one.
-  std::string score;
+  std::vector<VoiceDefinition> voices;
+  // Lenient: the voices' layout that a "%%score" or "%%staves" line gives;
+  // empty without one.
+  ScoreLayout score;
   std::vector<std::string> later_fields;
   bool length_in_body = false;  // lenient: the body has given an L: field
   bool key_settings_in_body = false;  // lenient: a K: of the body has settings

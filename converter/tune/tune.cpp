@@ -50,10 +50,7 @@ void SymbolList::clear() {
 
 void Voice::clear() {
   id.clear();
-  definition.clear();
-  name.clear();
-  short_name.clear();
-  clef.clear();
+  definition = VoiceDefinition();
   symbols.clear();
   staves = Staves();
   words.clear();
@@ -63,15 +60,6 @@ void Voice::clear() {
   words_from = nullptr;
   verse = 0;
   entry_after = nullptr;
-}
-
-void Voice::set_definition(const std::string& text) {
-  definition = text;
-  name = setting_value(text, "name");
-  if (name.empty()) name = setting_value(text, "nm");
-  short_name = setting_value(text, "sname");
-  if (short_name.empty()) short_name = setting_value(text, "snm");
-  clef = setting_value(text, "clef");
 }
 
 Tune::Tune() : voices(1) {}
@@ -88,7 +76,7 @@ void Tune::clear() {
   tempo_field = Field();
 }
 
-Voice& Tune::voice(const std::string& id, const std::string& definition) {
+Voice& Tune::voice(const std::string& id, const VoiceDefinition& definition) {
   for (Voice& v : voices) {
     if (v.id == id) return v;
   }
@@ -101,7 +89,7 @@ Voice& Tune::voice(const std::string& id, const std::string& definition) {
   Voice& v = voices.back();
   v.symbols.set_limited(limited_);
   v.id = id;
-  v.set_definition(definition);
+  v.definition = definition;
   v.symbols.append(BAR);
   return v;
 }

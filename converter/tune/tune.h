@@ -10,6 +10,7 @@
 
 #include "converter/tune/header.h"
 #include "converter/tune/symbol.h"
+#include "converter/tune/voice_definition.h"
 #include "converter/tune/words.h"
 
 constexpr int MAX_N_BLOCKS = 10;
@@ -75,15 +76,9 @@ struct Voice {
 
   // Empties the voice for the next tune, keeping its symbols' storage.
   void clear();
-  // Takes the rest of the voice's first "V:" line, and the name, short
-  // name and clef it sets.
-  void set_definition(const std::string& text);
 
-  std::string id;          // the name after "V:"; empty for a tune without voices
-  std::string definition;  // the rest of the voice's first "V:" line, as written
-  std::string name;        // its name= (or nm=): printed before its first line
-  std::string short_name;  // its sname= (or snm=): printed before later lines
-  std::string clef;        // its clef=, as written; empty for the default
+  std::string id;              // the name after "V:"; empty for a tune without voices
+  VoiceDefinition definition;  // what the voice's first "V:" line says of it
   SymbolList symbols;      // symbol 0 is the bar line that stands for the start
   Staves staves;           // the staves the voice is written on
   std::vector<std::string> words;  // its words lines ("w:"), as written
@@ -122,7 +117,7 @@ struct Tune {
   // its first line's `definition` and a symbol 0 of its own when the tune
   // has none of that name yet. References to voices stay valid as voices
   // are added.
-  Voice& voice(const std::string& id, const std::string& definition);
+  Voice& voice(const std::string& id, const VoiceDefinition& definition);
   // Whether each voice holds at most MAX_N_BLOCKS blocks of symbols (the
   // strict reading's bound): for the voices there are and those added.
   void set_limited(bool limited);

@@ -63,13 +63,13 @@ TEST_F(ScannerTest, VoicesAndWordsAreKeptInTheTune) {
     const Voice& s = t.voices[0];
     const Voice& b = t.voices[1];
     EXPECT_EQ(s.id, "S");
-    EXPECT_EQ(s.name, "Soprano");
-    EXPECT_EQ(s.short_name, "S");
-    EXPECT_EQ(s.clef, "treble");
+    EXPECT_EQ(s.definition.name, "Soprano");
+    EXPECT_EQ(s.definition.short_name, "S");
+    EXPECT_EQ(s.definition.clef, "treble");
     EXPECT_EQ(s.words, std::vector<std::string>{"one two three four"});
     EXPECT_EQ(b.id, "B");
-    EXPECT_EQ(b.name, "Bass");
-    EXPECT_EQ(b.clef, "bass");
+    EXPECT_EQ(b.definition.name, "Bass");
+    EXPECT_EQ(b.definition.clef, "bass");
     EXPECT_EQ(b.words, std::vector<std::string>{"low words"});
     EXPECT_EQ(r.notes().size(), 8u) << transpose;  // the melody's two bars
     // The other voice's notes.

@@ -24,7 +24,7 @@ class VoicesTest : public reader_test::ReaderTest {
     settings.lenient = true;
     auto r = read_body(body, header);
     if (!r.error.empty()) return r.error;
-    r.tune->header.score = layout;
+    r.tune->header.score = read_score_layout(layout);
     w.state = TexState();
     SymbolList score;
     std::unordered_map<const Symbol*, const Symbol*> copies;
@@ -155,7 +155,7 @@ TEST(ReadScore, StavesGroupsAndTheVoicesNamed) {
       {"Flute", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(layout_text(read_score(c.text, voices)), c.expected) << c.text;
+    EXPECT_EQ(layout_text(read_score(read_score_layout(c.text), voices)), c.expected) << c.text;
   }
 }
 
@@ -176,6 +176,54 @@ TEST_F(VoicesTest, TwoVoicesOnOneStaffGoBackToTheBarsStart) {
   // A voice the layout leaves out does not print.
   EXPECT_EQ(score_of("V:1\nGABc d4|\nV:2\nG,4 D,4|\nV:3\nc8|\n\n", "1 3"),
             "c32+4 & G4 A4 B4 c4 d16 |");
+}
+
+}  // namespace
+
+namespace {
+
+// A layout's signs as text: ids, the signs themselves.
+std::string signs_of(const ScoreLayout& layout) {
+  std::string text;
+  for (const ScoreLayout::Item& item : layout.items) {
+    if (!text.empty()) text += ' ';
+    switch (item.sign) {
+      case ScoreLayout::Sign::kVoice:
+        text += item.id;
+        break;
+      case ScoreLayout::Sign::kOpenStaff:
+        text += '(';
+        break;
+      case ScoreLayout::Sign::kCloseStaff:
+        text += ')';
+        break;
+      case ScoreLayout::Sign::kOpenGroup:
+        text += item.group;
+        break;
+      case ScoreLayout::Sign::kCloseGroup:
+        text += "end";
+        break;
+    }
+  }
+  return text;
+}
+
+TEST(ScoreLayoutText, SignsAndIdsAreReadOnce) {
+  struct Case {
+    const char* text;
+    const char* signs;
+  } cases[] = {
+      {"(S A) (T B)", "( S A ) ( T B )"},
+      {"[S A] | {RH LH}", "[ S A end { RH LH end"},
+      {" * V1*V2 ", "V1 V2"},
+      {"{(RH1 RH2) | (LH1 LH2)}", "{ ( RH1 RH2 ) ( LH1 LH2 ) end"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    const ScoreLayout layout = read_score_layout(c.text);
+    EXPECT_EQ(signs_of(layout), c.signs) << c.text;
+    EXPECT_EQ(layout.text, c.text);
+  }
 }
 
 }  // namespace
