@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "converter/music/tempo.h"
 #include "converter/reader/beam.h"
 #include "converter/reader/symbols.h"
 #include "converter/reader/tune_reader.h"
@@ -111,6 +112,7 @@ void apply_field(TuneReader& r, Symbol* before, std::string& str) {
     }
     case 'Q':
       field.info1 = r.meter().dnl;
+      read_tempo_field(field);
       break;
     case 'T':
     case 'W':

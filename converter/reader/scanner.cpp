@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "converter/music/tempo.h"
 #include "converter/music/voice_definition.h"
 #include "converter/reader/element_table.h"
 #include "converter/reader/other_voices.h"
@@ -47,6 +48,7 @@ void start_tune(TuneReader& r) {
   if (!header.field('Q').empty()) {
     t.tempo_field.string = "Q:" + header.field('Q');
     t.tempo_field.info1 = r.meter().dnl;
+    read_tempo_field(t.tempo_field);
   }
 }
 

@@ -153,123 +153,6 @@ void body_key2tex(TexWriter& w, const Field* f) {
   if (has_key) key2tex(w, f);
 }
 
-// Lenient: a tempo as the ABC 2.1 standard writes it: texts in quotes
-// before or after the beat ("Allegro" 1/4=120), one beat or several
-// (1/4 3/8 1/4=40), beats of any length (3/8=120), the old forms (120,
-// C=120, C2=C), or a text alone, quoted or not. What cannot be read as a
-// tempo is printed as it is written.
-struct Tempo {
-  std::string before;           // the text before the beats
-  std::string after;            // the text after them
-  std::vector<int16_t> beats;   // the beat notes, in 32nds
-  bool relative = false;        // "=C": the tempo before, kept for the new beat
-  int16_t bpm = 0;              // beats per minute, unless relative
-  int16_t new_beat = 0;         // "=Cn": the new beat, in 32nds
-};
-
-// Reads a beat "n/d" or "Cn" (n units of `unit`; `count`, when given, is
-// n and stays as it is for "C") at `p`; 0 when there is none.
-int16_t read_beat(const char*& p, int16_t unit, int16_t& count) {
-  const char* q = p;
-  if (*q == 'C') {
-    ++q;
-    if (is_digit(*q)) count = scan_digits(q);
-    p = q;
-    return wrap16(unit * count);
-  }
-  if (!is_digit(*q)) return 0;
-  int16_t n = scan_digits(q);
-  if (*q != '/' || !is_digit(q[1])) return 0;
-  ++q;
-  int16_t d = scan_digits(q);
-  if (d <= 0 || n <= 0 || (32 * n) % d != 0 || 32 * n / d > 96) return 0;
-  p = q;
-  return static_cast<int16_t>(32 * n / d);
-}
-
-// Reads at `p` the beats, '=' and the beats per minute (or "C", the tempo
-// before for a new beat) into `tempo`, and moves `p` past them; false,
-// changing nothing, when there is no such mark there.
-bool read_mark(const char*& p, int16_t unit, Tempo& tempo) {
-  const char* q = p;
-  std::vector<int16_t> beats;
-  // The count of units of "C" carries to a "C" after '=' without one, as
-  // the strict reading takes it ("C2=C").
-  int16_t count = 1;
-  while (int16_t beat = read_beat(q, unit, count)) {
-    beats.push_back(beat);
-    q = skip_blanks(q);
-  }
-  if (beats.empty() || *q != '=') return false;
-  q = skip_blanks(q + 1);
-  bool relative = false;
-  int16_t bpm = 0, new_beat = 0;
-  if (*q == 'C') {
-    relative = true;
-    new_beat = read_beat(q, unit, count);
-  } else if (is_digit(*q)) {
-    bpm = scan_digits(q);
-  } else {
-    return false;
-  }
-  if (*q != '\0' && *q != ' ' && *q != '\t' && *q != '"') return false;
-  tempo.beats = std::move(beats);
-  tempo.relative = relative;
-  tempo.bpm = bpm;
-  tempo.new_beat = new_beat;
-  p = q;
-  return true;
-}
-
-// A text of the tempo without its quotes, blanks at its ends left out.
-std::string unquoted(std::string_view text) {
-  std::string t;
-  for (char c : text) {
-    if (c != '"') t += c;
-  }
-  const size_t first = t.find_first_not_of(" \t");
-  if (first == std::string::npos) return std::string();
-  return t.substr(first, t.find_last_not_of(" \t") - first + 1);
-}
-
-// Reads the tempo text `text`: a mark (beats '=' number) anywhere among its
-// words, quoted or not, the words before and after it being its texts; or
-// a lone number outside quotes (the old form: units per minute); or else
-// a text alone.
-void read_tempo(const std::string& text, int16_t unit, Tempo& tempo) {
-  const char* start = text.c_str();
-  bool quoted = false;
-  const char* lone_number = nullptr;  // the one word outside quotes, when a number
-  int words_outside = 0;
-  for (const char* p = start; *p != '\0';) {
-    if (*p == '"') quoted = !quoted;
-    const bool word_start = !quoted && *p != ' ' && *p != '\t' && *p != '"' &&
-                            (p == start || p[-1] == ' ' || p[-1] == '\t' || p[-1] == '"');
-    if (word_start) {
-      const char* end = p;
-      if (read_mark(end, unit, tempo)) {
-        tempo.before = unquoted(std::string_view(start, static_cast<size_t>(p - start)));
-        tempo.after = unquoted(end);
-        return;
-      }
-      ++words_outside;
-      const char* q = p;
-      scan_digits(q);
-      if (q != p && (*q == '\0' || *q == ' ' || *q == '\t' || *q == '"')) lone_number = p;
-    }
-    ++p;
-  }
-  if (words_outside == 1 && lone_number != nullptr) {
-    const char* q = lone_number;
-    tempo.beats.push_back(unit);
-    tempo.bpm = scan_digits(q);
-    tempo.before = unquoted(std::string_view(start, static_cast<size_t>(lone_number - start)));
-    tempo.after = unquoted(q);
-    return;
-  }
-  tempo.before = unquoted(text);
-}
-
 // The metronome's notes: each beat's note, dotted where its length is, a
 // blank between them.
 std::string beat_notes(const std::vector<int16_t>& beats) {
@@ -282,11 +165,10 @@ std::string beat_notes(const std::vector<int16_t>& beats) {
   return notes;
 }
 
-// Lenient: writes the tempo of `tempo` in any of the standard's forms.
-void draw_lenient_tempo(TexWriter& w, const Field* tempo) {
-  Tempo t;
-  read_tempo(field_text(tempo->string), tempo->info1, t);
-  if (t.before.empty() && t.after.empty() && t.beats.empty()) return;
+// Lenient: writes the tempo `mark`, in any of the standard's forms.
+void draw_lenient_tempo(TexWriter& w, const TempoMark& mark) {
+  TempoMark t = mark;
+  if (t.empty()) return;
   if (w.state.new_tune) open_tune(w);
   if (!t.beats.empty()) {
     int16_t length = 0;
@@ -536,47 +418,22 @@ void draw_size(TexWriter& w, const std::string& size) {
 }
 
 void draw_tempo(TexWriter& w, const Field* tempo) {
+  if (!tempo->tempo) g_error("tempo field not read");
   if (w.settings().lenient) {
-    draw_lenient_tempo(w, tempo);
+    draw_lenient_tempo(w, tempo->tempo->mark);
     return;
   }
-  int16_t old_tempo_length = w.state.tempo_length;
-  int16_t length = 1;
+  const StrictTempo& t = tempo->tempo->strict;
+  const int16_t old_tempo_length = w.state.tempo_length;
   if (w.state.new_tune) open_tune(w);
-  const char* str =
-      skip_blanks(tempo->string.size() > 2 ? tempo->string.c_str() + 2 : "");
-  int ctr = 0;
-  if (str[0] == 'C') {
-    ctr = 1;
-    if (is_digit(str[1])) {
-      length = read_int16(str + 1);
-      ctr = length > 9 ? 3 : 2;
-    }
-    w.state.tempo_length = wrap16(tempo->info1 * length);
-    if (str[ctr] != '=') g_error("in Q field");
-    ++ctr;
-  } else if (str[0] == '1' && str[1] == '/') {
-    int16_t d = read_int16(str + 2);
-    if (d == 0) g_error("in Q field");
-    w.state.tempo_length = wrap16(32 / d);
-    ctr = w.state.tempo_length <= 2 ? 4 : 3;
-    if (str[ctr] != '=') g_error("in Q field");
-    ++ctr;
-  } else {
-    w.state.tempo_length = tempo->info1;
-  }
-  if (str[ctr] == 'C') {
-    ++ctr;
-    if (is_digit(str[ctr])) length = read_int16(str + ctr);
+  if (!t.valid) g_error("in Q field");
+  w.state.tempo_length = t.length;
+  if (t.relative) {
     // The previous tempo converted to the new beat, as 16-bit numbers.
-    int16_t beats = wrap16(w.state.bpm * old_tempo_length);
-    int16_t beat = wrap16(tempo->info1 * length);
-    if (beat == 0) g_error("in Q field");
-    w.state.bpm = wrap16(beats / beat);
-  } else if (is_digit(str[ctr])) {
-    w.state.bpm = read_int16(str + ctr);
+    const int16_t beats = wrap16(w.state.bpm * old_tempo_length);
+    w.state.bpm = wrap16(beats / t.new_beat);
   } else {
-    g_error("in Q field");
+    w.state.bpm = t.bpm;
   }
   if (w.state.in_notes) close_music(w);
   w.put("\\notes\\Uptext{\\metron{\\");

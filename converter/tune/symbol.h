@@ -8,11 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "converter/tune/fraction.h"
+#include "converter/tune/tempo.h"
 
 // Symbol kinds.
 enum SymbolKind : int16_t {
@@ -259,14 +261,19 @@ struct Field : FieldValues {
   void reset() {
     static_cast<FieldValues&>(*this) = FieldValues();
     string.clear();
+    if (tempo) tempo.reset();
   }
   bool operator==(const Field&) const = default;
 
   std::string string;  // the whole field line, letter and colon included, stripped
+  // A tempo field's values, read once by the reader (shared by the copies
+  // of the field); null for any other field.
+  std::shared_ptr<const Tempo> tempo;
 };
-// Every member of a Field outside FieldValues is the text that `reset`
-// clears.
-static_assert(sizeof(Field) == alignof(std::string) + sizeof(std::string),
+// Every member of a Field outside FieldValues is the text or the tempo that
+// `reset` clears.
+static_assert(sizeof(Field) == alignof(std::string) + sizeof(std::string) +
+                                   sizeof(std::shared_ptr<const Tempo>),
               "a Field's member that is not its text belongs to FieldValues");
 
 // Stave changes: Misc.level

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "common/error.h"
+#include "converter/music/tempo.h"
 #include "converter/tex/writer.h"
 #include "converter/tune/symbol.h"
 #include "converter/tune/tune.h"
@@ -183,6 +184,8 @@ inline BuiltList build(const std::string& description) {
         if (c == '_') c = ' ';
       }
       s.u.field.string = text;
+      // A tempo field's values, as the reader reads them.
+      if (text.starts_with("Q:")) read_tempo_field(s.u.field);
     } else if (body == "&" || body == "&&") {
       s.type = MISC;
       s.u.misc.level = body == "&" ? NEXT_STAVE : FIRST_STAVE;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "converter/music/tempo.h"
+
 #include "converter/tex/beam.h"
 #include "converter/tex/tune.h"
 #include "tests/converter/tex_helpers.h"
@@ -34,6 +36,7 @@ struct Header {
     body.tune.key_field = key;
     body.tune.meter_field = meter;
     body.tune.tempo_field = tempo;
+    read_tempo_field(body.tune.tempo_field);  // as the reader reads it
     body.tune.melody().staves = w.state.staves;
     body.tune.header = entry;
     tune2tex(w, body.tune);
@@ -242,6 +245,7 @@ TEST(DrawTempo, BeatAndBeatsPerMinute) {
     Field tempo;
     tempo.string = c.field;
     tempo.info1 = static_cast<int16_t>(c.info1);
+    read_tempo_field(tempo);
     draw_tempo(out.w, &tempo);
     EXPECT_EQ(out.w.state.tempo_length, c.tempo_length) << c.field;
     EXPECT_EQ(out.w.state.bpm, c.bpm) << c.field;
@@ -256,6 +260,7 @@ TEST(DrawTempo, StartsThePieceAndClosesTheNotesGroup) {
   out.w.state.new_tune = 1;
   Field tempo;
   tempo.string = "Q:1/4=120";
+  read_tempo_field(tempo);
   draw_tempo(out.w, &tempo);
   out.w.state.in_notes = 1;
   draw_tempo(out.w, &tempo);
@@ -275,6 +280,8 @@ TEST(DrawTempo, MalformedTempos) {
     Field tempo;
     tempo.string = text;
     tempo.info1 = 4;
+    read_tempo_field(tempo);
+    EXPECT_FALSE(tempo.tempo->strict.valid) << text;
     EXPECT_EQ(fatal_text([&] { draw_tempo(out.w, &tempo); }), "ERROR: in Q field\n")
         << text;
   }
@@ -380,6 +387,7 @@ TEST(Fields2Tex, WrittenFieldsAndPendingPieces) {
   Field tempo;
   tempo.string = "Q:1/2=60";
   tempo.info1 = 4;
+  read_tempo_field(tempo);
   out.w.state.new_tune = 1;
   fields2tex(out.w, &tempo);
   EXPECT_EQ(out.take(), "\\startpiece%\n\\notes\\Uptext{\\metron{\\hu}{60}}\\enotes%\n");
