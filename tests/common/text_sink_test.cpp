@@ -3,7 +3,6 @@
 #include "common/text_sink.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,10 +31,9 @@ TEST(TextSinkLines, CountsLineEndsKeptAndForgetsAWithdrawnPart) {
 }
 
 TEST(TextSinkLines, LinesHandedToTheFileStayCounted) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() /
-       ("text_sink_lines_" + std::to_string(getpid()) + ".txt"))
-          .string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("text_sink_lines_" + std::to_string(getpid()) + ".txt"))
+                               .string();
   TextSink sink;
   ASSERT_TRUE(sink.open(path));
   // Far more than a block: the early lines leave the buffer for the file.
