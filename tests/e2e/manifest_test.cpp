@@ -32,20 +32,20 @@ size_t banner_line(const std::string& tex, const std::string& title) {
   return 0;
 }
 
-std::string first_line(const std::string& text) {
-  return text.substr(0, text.find('\n'));
-}
-
-// Three tunes: two titles, the second with a tab in it; an error that -k
-// leaves out; a title with TeX's backslash.
+// Four tunes: two titles, the second with a tab in it; an error that -k
+// leaves out; a title with TeX's backslash; a tune left out before its
+// title (the strict reading wants one), which has no title field.
 const char kTunes[] =
     "X:1\nT:Rose, The\nT:Second\tTab\nM:6/8\nR:jig\nK:D\nDEF|\n\n"
     "X:2\nT:Broken\nK:D\nDE}F|\n\n"
-    "X:3 % the last\nT:Back\\\\slash\nL:1/4\nK:G\nGAB|\n";
+    "X:3 % the last\nT:Back\\\\slash\nL:1/4\nK:G\nGAB|\n\n"
+    "X:4\nK:G\nGAB|\n";
 
 TEST(Manifest, TexRunNamesEachTuneItsLinesAndTheOneLeftOut) {
   RunResult r = run_morvalen({"-k", "-m", "tunes.list", "t.abc"}, {{"t.abc", kTunes}});
   EXPECT_EQ(r.status, 1);  // a tune was left out
+  const std::vector<std::string> errors = lines_of(r.err);
+  ASSERT_EQ(errors.size(), 2u) << r.err;
   const std::string& tex = r.files["music.tex"];
   const size_t first1 = banner_line(tex, "The Rose");
   const size_t first3 = banner_line(tex, "Backslash");
@@ -54,20 +54,21 @@ TEST(Manifest, TexRunNamesEachTuneItsLinesAndTheOneLeftOut) {
   // The last tune ends before the TeX's ending, its last line.
   const size_t last3 = lines_of(tex).size() - 1;
   EXPECT_EQ(lines_of(tex).back(), "\\end%");
-  // The error tune left nothing in the TeX: the third follows the first.
+  // The tunes left out left nothing in the TeX: the third follows the
+  // first; the fourth, read no further than its X: line, has no fields.
   // A title's tab and backslash are escaped; the plain form has no TeX.
   const std::string expected = "converted\tt.abc\t1\t" + std::to_string(first1) + "\t" +
                                std::to_string(first3 - 1) +
-                               "\tD\t6/8\t\tjig\tThe Rose\t\tRose, The\tSecond\\tTab\n"
-                               "error\tt.abc\t2\t\t\tD\tC\t\t\tBroken\t" +
-                               first_line(r.err) +
-                               "\tBroken\n"
-                               "converted\tt.abc\t3\t" +
+                               "\tD\t6/8\t\tjig\tThe Rose\t\tRose, The\tSecond\\tTab\n" +
+                               "error\tt.abc\t2\t\t\tD\tC\t\t\tBroken\t" + errors[0] +
+                               "\tBroken\n" + "converted\tt.abc\t3\t" +
                                std::to_string(first3) + "\t" + std::to_string(last3) +
-                               "\tG\tC\t1/4\t\tBack\\\\\\\\slash\t\tBackslash\n";
+                               "\tG\tC\t1/4\t\tBack\\\\\\\\slash\t\tBackslash\n" +
+                               "error\tt.abc\t4\t\t\t\t\t\t\t\t" + errors[1] + "\n";
   EXPECT_EQ(r.files["tunes.list"], expected);
-  EXPECT_EQ(first_line(r.err).rfind("error in input file t.abc: line no. 12 - ", 0), 0u)
-      << r.err;
+  EXPECT_EQ(errors[0], "error in input file t.abc: line no. 12 - not in grace");
+  EXPECT_EQ(errors[1],
+            "error in input file t.abc: line no. 21 - T: field should follow X: field");
 }
 
 // Read leniently: an escape in a title, a tune without music, a tune
