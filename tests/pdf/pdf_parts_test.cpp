@@ -23,7 +23,7 @@ std::string line(std::string fields) {
   return fields + "\n";
 }
 
-TEST(Manifest, FieldsAndEscapes) {
+TEST(ManifestReader, FieldsAndEscapes) {
   std::vector<ManifestTune> tunes;
   ASSERT_EQ(
       read_manifest(line("converted|reels.abc|10|4|24|D|4/4|1/8|reel|The Lark||"
@@ -58,7 +58,7 @@ TEST(Manifest, FieldsAndEscapes) {
   EXPECT_TRUE(tunes.empty());
 }
 
-TEST(Manifest, MalformedLinesAreNamed) {
+TEST(ManifestReader, MalformedLinesAreNamed) {
   const std::string good = line("converted|a.abc|1|1|2|D|C|||A||A");
   const struct {
     std::string text;
