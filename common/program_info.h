@@ -11,7 +11,7 @@
 enum class OptionLayout {
   // Options first, each a '-' and at least one more character, up to the
   // first argument that is not one (where the selections begin); only the
-  // `value_option` is followed by a value.
+  // `value_options` are followed by a value.
   kLeading,
   // Option and value in turn: every argument in an option's place (the
   // first, then the one after the option's value) is taken as an option,
@@ -26,8 +26,9 @@ struct ProgramInfo {
   const char* version;  // its version
   const char* usage;    // the whole --help text, its last newline included
   OptionLayout layout;
-  const char* value_option = nullptr;  // with kLeading: the option followed by
-                                       // a value ("-o"), or null for none
+  const char* value_options = nullptr;  // with kLeading: the options followed
+                                        // by a value, blank-separated ("-o -m"),
+                                        // or null for none
   const char* lone_option = nullptr;   // with kPairs: the option that stands
                                        // alone ("-u"), or null for none
 };

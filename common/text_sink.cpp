@@ -1,5 +1,6 @@
 #include "common/text_sink.h"
 
+#include <algorithm>
 #include <cstdio>
 
 bool TextSink::open(const std::string& name) {
@@ -19,8 +20,19 @@ void TextSink::grow(size_t more) {
   capacity_ = capacity;
 }
 
+size_t TextSink::lines() const {
+  if (counted_ == size_) return lines_;
+  lines_ += static_cast<size_t>(std::count(data_.get() + counted_, data_.get() + size_, '\n'));
+  counted_ = size_;
+  return lines_;
+}
+
 void TextSink::withdraw() {
   if (mark_ == NO_MARK) return;
+  if (counted_ > mark_) {
+    lines_ -= static_cast<size_t>(std::count(data_.get() + mark_, data_.get() + counted_, '\n'));
+    counted_ = mark_;
+  }
   size_ = mark_;
   mark_ = NO_MARK;
 }
@@ -31,6 +43,8 @@ void TextSink::keep() {
 }
 
 bool TextSink::write_out() {
+  lines();  // the line ends of what leaves the buffer stay counted
+  counted_ = 0;
   const size_t size = size_;
   size_ = 0;
   if (write_failed_) return false;

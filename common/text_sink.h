@@ -65,6 +65,11 @@ class TextSink {
   // What has not gone to a file yet; everything, when there is none.
   std::string_view text() const { return std::string_view(data_.get(), size_); }
 
+  // The lines appended so far: the line ends in everything kept, whether
+  // handed to the file or waiting, and in the marked part. A withdrawn part
+  // takes its line ends with it.
+  size_t lines() const;
+
  private:
   static constexpr size_t BLOCK = 1 << 18;  // the buffer goes to the file from here on
   static constexpr size_t NO_MARK = static_cast<size_t>(-1);
@@ -83,5 +88,9 @@ class TextSink {
   size_t size_ = 0;
   size_t capacity_ = 0;
   size_t mark_ = NO_MARK;  // where the marked part begins
+  // The line ends counted: those handed to the file and those in the
+  // buffer before `counted_`, which `lines` moves up to the text's end.
+  mutable size_t lines_ = 0;
+  mutable size_t counted_ = 0;
   bool write_failed_ = false;  // a write failed: nothing more is written
 };

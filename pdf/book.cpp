@@ -1,9 +1,6 @@
 // The parts of a book around its tunes (see book.h).
 #include "pdf/book.h"
 
-#include <cctype>
-#include <set>
-
 #include "pdf/text_files.h"
 #include "pdf/typeset.h"
 
@@ -14,6 +11,8 @@ constexpr const char* kDocumentStart =
     "\\def\\abcmusix{Y}\n\\def\\abcopus{N}\n\\input header\n";
 
 }  // namespace
+
+const char* const kBookFormat = "T:1\nX:1\nJ:1\nK:1\nR:1\nM:1\nL:1\n|02:1\n";
 
 std::string read_front_matter(std::string_view text, FrontMatter& front) {
   int number = 0;
@@ -67,110 +66,33 @@ std::vector<IndexRecord> read_index(std::string_view text) {
   return records;
 }
 
-namespace {
-
-// The words of a title: runs of letters and digits (bytes past ASCII count
-// as letters), in lower case, leaving out TeX's control words and the
-// symbol after a backslash.
-std::set<std::string> title_words(const std::string& title) {
-  std::set<std::string> words;
-  std::string word;
-  auto is_letter = [](unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c >= 0x80;
-  };
-  for (size_t i = 0; i <= title.size(); ++i) {
-    unsigned char c = i < title.size() ? static_cast<unsigned char>(title[i]) : ' ';
-    if (c == '\\' && i + 1 < title.size()) {
-      if (!word.empty()) words.insert(word);
-      word.clear();
-      ++i;
-      while (i + 1 < title.size() &&
-             std::isalpha(static_cast<unsigned char>(title[i + 1])))
-        ++i;
-      continue;
+std::vector<TuneRecord> tune_records(std::string_view index,
+                                     const std::vector<ManifestTune>& index_manifest,
+                                     const std::vector<ManifestTune>& tex_manifest,
+                                     const std::vector<int>& ids, bool from_transposed) {
+  const std::vector<std::string_view> lines = lines_of(index);
+  std::vector<TuneRecord> out;
+  size_t t = 0;  // the TeX run's tune that the next index tune is
+  for (const ManifestTune& tune : index_manifest) {
+    while (from_transposed && t < tex_manifest.size() &&
+           tex_manifest[t].outcome == ManifestTune::Outcome::kError) {
+      ++t;
     }
-    if (is_letter(c)) {
-      word += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    } else {
-      if (!word.empty()) words.insert(word);
-      word.clear();
+    const bool same = t < tex_manifest.size() && tex_manifest[t].number == tune.number;
+    const int id = same && t < ids.size() ? ids[t] : -1;
+    ++t;
+    if (!tune.converted() || !tune.has_lines()) continue;
+    std::string text;
+    for (size_t i = static_cast<size_t>(tune.first) - 1;
+         i < static_cast<size_t>(tune.last) && i < lines.size(); ++i) {
+      text += lines[i];
+      text += '\n';
     }
-  }
-  return words;
-}
-
-// A tune of the index: its first record, its number and its first title.
-struct IndexTune {
-  size_t first, end;  // its records
-  std::string number, title;
-};
-
-}  // namespace
-
-bool title_fits(const std::string& tex_title, const std::string& index_title) {
-  std::set<std::string> in_index = title_words(index_title);
-  for (const std::string& word : title_words(tex_title)) {
-    if (!in_index.count(word)) return false;
-  }
-  return true;
-}
-
-std::vector<int> match_records(const std::vector<IndexRecord>& records,
-                               const std::vector<TypesetTune>& tunes) {
-  std::vector<IndexTune> index;
-  for (size_t i = 0; i < records.size(); ++i) {
-    const IndexRecord& record = records[i];
-    // A further title of the tune before: same number, same joint number.
-    bool same_tune = i > 0 && !record.joint.empty() &&
-                     record.joint == records[i - 1].joint &&
-                     record.number == records[i - 1].number;
-    if (same_tune) {
-      index.back().end = i + 1;
-    } else {
-      index.push_back({i, i + 1, record.number, record.title});
+    bool first = true;
+    for (IndexRecord& record : read_index(text)) {
+      out.push_back({std::move(record), id, first});
+      first = false;
     }
-  }
-  auto same = [&](size_t a, size_t b) {
-    return index[a].number == tunes[b].number &&
-           title_fits(tunes[b].title, index[a].title);
-  };
-  auto same_number = [&](size_t a, size_t b) {
-    return index[a].number == tunes[b].number;
-  };
-  std::vector<int> out(records.size(), -1);
-  auto pair = [&](size_t a, size_t b) {
-    for (size_t r = index[a].first; r < index[a].end; ++r) out[r] = tunes[b].id;
-  };
-  // How far ahead a tune missing from one side is looked for.
-  constexpr size_t kWindow = 30;
-  size_t a = 0, b = 0;
-  while (a < index.size() && b < tunes.size()) {
-    if (same(a, b)) {
-      pair(a++, b++);
-      continue;
-    }
-    // The nearest place where the two agree again: tunes of the index
-    // that TeX lacks, or typeset tunes that the index lacks, in between.
-    auto realign = [&](auto agree) {
-      for (size_t k = 1; k <= kWindow; ++k) {
-        if (a + k < index.size() && agree(a + k, b)) {
-          a += k;
-          return true;
-        }
-        if (b + k < tunes.size() && agree(a, b + k)) {
-          b += k;
-          return true;
-        }
-      }
-      return false;
-    };
-    if (realign(same)) continue;
-    if (same_number(a, b)) {
-      pair(a++, b++);  // titles written too differently to compare
-      continue;
-    }
-    if (!realign(same_number)) ++a;
   }
   return out;
 }

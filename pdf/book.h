@@ -1,17 +1,20 @@
 // The parts of a book around its tunes: the title page and contents, the
 // index of titles with page numbers and the indexes by key and by rhythm.
 //
-// The indexes are made by the converter's -i in the layout of the book's
-// format file (book.fmt: title, reference number, joint number, key,
-// rhythm, meter, note length and opening bars, one line each) and sorted
-// by tessaly; this unit reads their
-// records back, finds each record's tune and writes the TeX of the pages.
+// The indexes are made by the converter's -i in the book's own layout
+// (kBookFormat: title, reference number, joint number, key, rhythm, meter,
+// note length and opening bars, one line each; the installed book.fmt is a
+// copy to learn from, which the book never reads) and sorted by tessaly;
+// this unit reads their records back, gives each record its tune by the
+// converter's manifests and writes the TeX of the pages.
 #pragma once
 
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "pdf/manifest.h"
 
 // What the title page says, and the headings of the sections.
 struct FrontMatter {
@@ -43,33 +46,32 @@ struct IndexRecord {
   std::string text;     // the record's whole text, to match it after sorting
 };
 
-// The lines of each record of the book's index format.
+// The book's index format, and the lines of each record it lays out.
+extern const char* const kBookFormat;
 constexpr int kRecordLines = 8;
 
 // The records of `text`, an index in the book's layout.
 std::vector<IndexRecord> read_index(std::string_view text);
 
-// A typeset tune as the index's records are matched to it.
-struct TypesetTune {
-  std::string number;  // its reference number
-  std::string title;   // its first title as the TeX output has it
-  int id = -1;         // its id in the book
+// An index record with its tune.
+struct TuneRecord {
+  IndexRecord record;
+  int id = -1;               // its tune's id in the book; -1 for none typeset
+  bool first_title = false;  // the record of its tune's first title
 };
 
-// Matches the records of one section's index (in the converter's order) to
-// that section's typeset tunes (in order). A tune with several titles has
-// consecutive records with the same number and joint number. Either list
-// may hold tunes the other lacks (the index keeps a tune that TeX could not
-// take; a tune without music is in the index only): the two are aligned by
-// number, and where numbers repeat, by the words of the titles. Returns
-// each record's tune id, -1 for a record whose tune is not typeset.
-std::vector<int> match_records(const std::vector<IndexRecord>& records,
-                               const std::vector<TypesetTune>& tunes);
-
-// Whether the words of `tex_title` (a title in the TeX output, with its
-// markup) are all among the words of `index_title` (the index's text of a
-// title, which may put an article last and add an area).
-bool title_fits(const std::string& tex_title, const std::string& index_title);
+// The records of one section's index with their tunes. `index` is the
+// converter's -i output in the book's layout and `index_manifest` the
+// manifest of that run; `tex_manifest` is the manifest of the TeX run over
+// the same selection, and `ids` the book's id of each of its tunes (-1 for
+// one not typeset). The two runs list the same tunes in the same order,
+// but that an index made from the TeX run's transposed copy
+// (`from_transposed`) lacks the tunes the TeX run left out for an error.
+// A tune whose reference numbers differ between the two gets no id.
+std::vector<TuneRecord> tune_records(std::string_view index,
+                                     const std::vector<ManifestTune>& index_manifest,
+                                     const std::vector<ManifestTune>& tex_manifest,
+                                     const std::vector<int>& ids, bool from_transposed);
 
 // An entry of a book's index page: a title and its page.
 struct IndexEntry {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "pdf/book.h"
+#include "pdf/manifest.h"
 #include "pdf/process.h"
 #include "pdf/text_files.h"
 #include "pdf/typeset.h"
@@ -97,16 +98,6 @@ std::string find_tool(const char* name, const char* variable, const PdfSetup& se
   return find_program(name, setup.own_folder);
 }
 
-// The book's index layout: beside the macro file (installed or in the
-// source tree).
-std::string find_book_format(const std::string& header) {
-  std::string folder = fs::path(header).parent_path().string();
-  for (std::string candidate : {folder + "/book.fmt", folder + "/examples/book.fmt"}) {
-    if (is_file(candidate)) return candidate;
-  }
-  return "";
-}
-
 // Whether `text` is valid UTF-8 (shortest forms, no surrogates).
 bool valid_utf8(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
@@ -173,7 +164,7 @@ class PdfRun {
     }
     folder_ = work_.path();
     if (!prepare_folder()) return 1;
-    convert();
+    if (!convert()) return 1;
     if (tunes_.empty()) {
       say("no tune was converted");
       return 1;
@@ -204,13 +195,6 @@ class PdfRun {
     if (!is_file(header_)) {
       say("the macro file header.tex was not found (set MORVALEN_HEADER to it)");
       return false;
-    }
-    if (options_.book) {
-      book_format_ = find_book_format(header_);
-      if (book_format_.empty()) {
-        say("the book's index format book.fmt was not found beside header.tex");
-        return false;
-      }
     }
     for (const char* name : {"etex", "musixflx", "kpsewhich", "dvipdfmx"}) {
       if (!on_path(name)) {
@@ -293,9 +277,25 @@ class PdfRun {
     return false;
   }
 
+  // Runs the converter with `argv` and the manifest `list` in the work
+  // folder, its output to `log` (or ours when empty), and reads the
+  // manifest into `manifest`. Returns false, having said why, when the
+  // manifest cannot be read.
+  bool run_converter(std::vector<std::string> argv, const std::string& list,
+                     const std::string& log, std::vector<ManifestTune>& manifest) {
+    argv.insert(argv.begin() + 1, {"-m", list});
+    std::fflush(stdout);
+    if (run_command({argv, folder_, log, !log.empty()}) != 0) status_ = 1;
+    std::string problem = read_manifest(read_file(folder_ + "/" + list), manifest);
+    if (!problem.empty()) say("the converter's manifest " + list + ": " + problem);
+    return problem.empty();
+  }
+
   // Converts each selection on its own, so that every tune's file is
-  // known, and takes the output apart into tunes.
-  void convert() {
+  // known, and takes the output apart into tunes by the converter's
+  // manifest. Returns false, having said why, when the output cannot be
+  // taken apart.
+  bool convert() {
     for (size_t r = 0; r < options_.selections.size(); ++r) {
       const Selection& selection = options_.selections[r];
       std::string name = "conv" + std::to_string(r + 1);
@@ -306,40 +306,51 @@ class PdfRun {
       for (const std::string& line : selection.tex_lines) argv.push_back(line);
       argv.push_back(absolute(selection.argument));
       for (const std::string& line : selection.tex_after) argv.push_back(line);
-      std::fflush(stdout);
-      Command command{argv, folder_, "", false};
-      if (run_command(command) != 0) status_ = 1;
+      Section section;
+      if (!run_converter(argv, name + ".list", "", section.manifest)) return false;
       if (transposing()) {
         std::error_code error;
         fs::rename(folder_ + "/transpose.abc", folder_ + "/" + name + ".abc", error);
       }
-      TexSource source = split_tex(read_file(folder_ + "/" + name + ".tex"));
+      TexSource source;
+      std::string problem =
+          split_tex(read_file(folder_ + "/" + name + ".tex"), section.manifest, source);
+      if (!problem.empty()) {
+        say(problem);
+        return false;
+      }
       if (prologue_.empty() && !source.tunes.empty()) {
         prologue_ = source.prologue;
         if (!options_.bar_numbers.empty())
           prologue_ += "\\abcbarnumbers{" + options_.bar_numbers + "}\n";
         epilogue_ = source.epilogue;
       }
-      std::string heading = selection.heading;
-      if (heading.empty()) {
-        auto it = front_.headings.find(selection.file);
-        if (it == front_.headings.end())
-          it = front_.headings.find(file_stem(selection.file));
-        heading = it != front_.headings.end() ? it->second : file_stem(selection.file);
-      }
-      headings_.push_back(heading);
+      headings_.push_back(section_heading(selection));
+      section.ids.assign(section.manifest.size(), -1);
       for (TexTune& tex : source.tunes) {
+        section.ids[tex.entry] = static_cast<int>(tunes_.size());
         BookTune tune;
         tune.tex = std::move(tex);
         tune.file = selection.file;
         tune.section = static_cast<int>(r);
         tunes_.push_back(std::move(tune));
       }
+      sections_.push_back(std::move(section));
     }
     if (options_.selections.size() == 1 && options_.selections[0].heading.empty() &&
         front_.headings.empty()) {
       headings_[0] = front_.title;
     }
+    return true;
+  }
+
+  // The heading of `selection`'s section: given before it, or in the
+  // front matter for its file, or the file's name.
+  std::string section_heading(const Selection& selection) const {
+    if (!selection.heading.empty()) return selection.heading;
+    auto it = front_.headings.find(selection.file);
+    if (it == front_.headings.end()) it = front_.headings.find(file_stem(selection.file));
+    return it != front_.headings.end() ? it->second : file_stem(selection.file);
   }
 
   bool typeset_tunes() {
@@ -363,26 +374,39 @@ class PdfRun {
     return true;
   }
 
+  // Names every tune that is not in the PDF, in the order of the book:
+  // those the converter left out, and those TeX stopped on.
   void report_left_out() {
-    for (const BookTune& tune : tunes_) {
-      if (!tune.left_out) continue;
-      status_ = 1;
-      say("left out " + tune.file + ":" + tune.tex.number + " " + tune.tex.title +
-          ": TeX stopped on it:");
-      std::string why = without_folder(tune.why, folder_);
-      std::fprintf(stderr, "  %s\n", why.c_str());
+    for (size_t r = 0; r < sections_.size(); ++r) {
+      const Section& section = sections_[r];
+      for (size_t e = 0; e < section.manifest.size(); ++e) {
+        const ManifestTune& entry = section.manifest[e];
+        const std::string name = "left out " + options_.selections[r].file + ":" +
+                                 entry.number + " " + entry.heading;
+        if (entry.outcome == ManifestTune::Outcome::kNoMusic) {
+          say(name + ": it has no music");
+        } else if (entry.outcome == ManifestTune::Outcome::kError) {
+          say(name + ": " + entry.why);
+        } else if (section.ids[e] >= 0 &&
+                   tunes_[static_cast<size_t>(section.ids[e])].left_out) {
+          status_ = 1;
+          say(name + ": TeX stopped on it:");
+          const std::string why =
+              without_folder(tunes_[static_cast<size_t>(section.ids[e])].why, folder_);
+          std::fprintf(stderr, "  %s\n", why.c_str());
+        }
+      }
     }
   }
 
-  // The book's index of titles: the converter's index of each section in
-  // the book's layout, sorted by tessaly.
-  bool make_book() {
-    std::vector<IndexRecord> all;
-    std::vector<int> ids;  // each record's tune
-    std::string text;
-    std::error_code error;
-    fs::copy_file(book_format_, folder_ + "/index.fmt",
-                  fs::copy_options::overwrite_existing, error);
+  // The index records of every section with their tunes: the converter's
+  // index of each in the book's layout, its records given their tunes by
+  // the manifests of the index and of the TeX.
+  bool book_records(std::vector<TuneRecord>& all) {
+    if (!write_file(folder_ + "/index.fmt", kBookFormat)) {
+      say("cannot write in the work folder");
+      return false;
+    }
     for (size_t r = 0; r < options_.selections.size(); ++r) {
       std::string name = "index" + std::to_string(r + 1);
       std::vector<std::string> argv = converter({"-i", "-k"});
@@ -394,78 +418,95 @@ class PdfRun {
       } else {
         argv.push_back(absolute(options_.selections[r].argument));
       }
-      run_command({argv, folder_, folder_ + "/" + name + ".out"});
-      std::string records_text = read_file(folder_ + "/" + name);
-      std::vector<IndexRecord> records = read_index(records_text);
-      std::vector<TypesetTune> typeset;
-      for (size_t id = 0; id < tunes_.size(); ++id) {
-        const BookTune& tune = tunes_[id];
-        if (tune.section != static_cast<int>(r)) continue;
-        typeset.push_back({tune.tex.number, tune.tex.title, static_cast<int>(id)});
-      }
-      std::vector<int> matched = match_records(records, typeset);
-      for (size_t i = 0; i < records.size(); ++i) {
-        all.push_back(records[i]);
-        ids.push_back(matched[i]);
-        text += records[i].text;
-      }
-    }
-    // Each sorted record is matched to the first unused record of the same
-    // text, which knows its tune and so its page.
-    std::map<std::string, std::vector<size_t>> by_text;
-    for (size_t i = all.size(); i-- > 0;) by_text[all[i].text].push_back(i);
-    auto page_of = [&](size_t i) {
-      if (ids[i] < 0) return 0;
-      const BookTune& tune = tunes_[static_cast<size_t>(ids[i])];
-      return tune.left_out ? 0 : tune.page;
-    };
-    int back_pages = 0;
-    std::string back = back_begin_tex(last_page_ + 1);
-    std::vector<std::pair<size_t, int>> incipits;  // a tune's first record, its page
-    struct Wanted {
-      const char* heading;
-      const char* priority;
-      bool wanted;
-      int group;  // 0 none, 1 key, 2 rhythm
-    };
-    for (const Wanted& index :
-         {Wanted{"Index of titles", "T", true, 0},
-          Wanted{"Index by key", "KT", options_.key_index, 1},
-          Wanted{"Index by rhythm", "RT", options_.rhythm_index, 2}}) {
-      if (!index.wanted) continue;
-      std::string name = std::string("sorted-") + index.priority;
-      write_file(folder_ + "/" + name, text);
-      fs::copy_file(book_format_, folder_ + "/" + name + ".fmt",
-                    fs::copy_options::overwrite_existing, error);
-      std::vector<std::string> argv{tessaly_, "-f", name, "-p", index.priority};
-      if (utf8_) argv.emplace_back("-u");
-      if (run_command({argv, folder_, folder_ + "/" + name + ".out"}) != 0) {
-        say("tessaly could not sort the book's index:");
-        std::fprintf(
-            stderr, "  %s\n",
-            without_folder(read_file(folder_ + "/" + name + ".out"), folder_).c_str());
+      std::vector<ManifestTune> manifest;
+      if (!run_converter(argv, name + ".list", folder_ + "/" + name + ".out", manifest)) {
         return false;
       }
-      std::map<std::string, std::vector<size_t>> pool = by_text;
-      std::vector<IndexEntry> entries;
-      for (const IndexRecord& record : read_index(read_file(folder_ + "/" + name))) {
-        auto it = pool.find(record.text);
-        if (it == pool.end() || it->second.empty()) continue;
-        size_t i = it->second.back();
-        it->second.pop_back();
-        int page = page_of(i);
-        if (page <= 0) continue;
-        std::string group = index.group == 1   ? record.key
-                            : index.group == 2 ? record.rhythm
-                                               : "";
-        if (index.group == 2 && group.empty()) group = "(no rhythm)";
-        entries.push_back({record.title, page, group});
-        bool first_title = i == 0 || ids[i - 1] != ids[i];
-        if (index.group == 0 && first_title) incipits.emplace_back(i, page);
+      for (TuneRecord& record :
+           tune_records(read_file(folder_ + "/" + name), manifest, sections_[r].manifest,
+                        sections_[r].ids, transposing())) {
+        all.push_back(std::move(record));
       }
-      back += index_tex(index.heading, entries);
+    }
+    return true;
+  }
+
+  // An index of the book's back matter: its heading, tessaly's priority
+  // list, and what its entries are grouped by.
+  struct BookIndex {
+    const char* heading;
+    const char* priority;
+    enum Group { kNone, kKey, kRhythm } group;
+  };
+
+  // The TeX of the index `index` of the records `all` sorted by tessaly,
+  // each entry with its tune's page; a record whose tune is not typeset is
+  // left out. For the index of titles, fills in `incipits`: each tune's
+  // first record and page, in the index's order. Returns false, having
+  // said why, when tessaly fails.
+  bool sorted_index(const BookIndex& index, const std::vector<TuneRecord>& all,
+                    std::string& tex, std::vector<std::pair<size_t, int>>& incipits) {
+    std::string name = std::string("sorted-") + index.priority;
+    std::string text;
+    for (const TuneRecord& record : all) text += record.record.text;
+    write_file(folder_ + "/" + name, text);
+    write_file(folder_ + "/" + name + ".fmt", kBookFormat);
+    std::vector<std::string> argv{tessaly_, "-f", name, "-p", index.priority};
+    if (utf8_) argv.emplace_back("-u");
+    if (run_command({argv, folder_, folder_ + "/" + name + ".out"}) != 0) {
+      say("tessaly could not sort the book's index:");
+      std::fprintf(
+          stderr, "  %s\n",
+          without_folder(read_file(folder_ + "/" + name + ".out"), folder_).c_str());
+      return false;
+    }
+    // Each sorted record is the first unused record of the same text: the
+    // sort keeps the order of records equal on every key.
+    std::map<std::string, std::vector<size_t>> pool;
+    for (size_t i = all.size(); i-- > 0;) pool[all[i].record.text].push_back(i);
+    std::vector<IndexEntry> entries;
+    for (const IndexRecord& record : read_index(read_file(folder_ + "/" + name))) {
+      auto it = pool.find(record.text);
+      if (it == pool.end() || it->second.empty()) continue;
+      const size_t i = it->second.back();
+      it->second.pop_back();
+      const int page = page_of(all[i].id);
+      if (page <= 0) continue;
+      std::string group = index.group == BookIndex::kKey      ? record.key
+                          : index.group == BookIndex::kRhythm ? record.rhythm
+                                                              : "";
+      if (index.group == BookIndex::kRhythm && group.empty()) group = "(no rhythm)";
+      entries.push_back({record.title, page, group});
+      if (index.group == BookIndex::kNone && all[i].first_title)
+        incipits.emplace_back(i, page);
+    }
+    tex += index_tex(index.heading, entries);
+    return true;
+  }
+
+  // The page of the book's tune `id`; 0 for none, or a tune left out.
+  int page_of(int id) const {
+    if (id < 0) return 0;
+    const BookTune& tune = tunes_[static_cast<size_t>(id)];
+    return tune.left_out ? 0 : tune.page;
+  }
+
+  // The book's back matter (its indexes, then the incipits) and its front
+  // matter: the title page and, for several sections, the contents.
+  bool make_book() {
+    std::vector<TuneRecord> all;
+    if (!book_records(all)) return false;
+    std::string back = back_begin_tex(last_page_ + 1);
+    std::vector<std::pair<size_t, int>> incipits;  // a tune's first record, its page
+    for (const auto& [index, wanted] :
+         {std::pair{BookIndex{"Index of titles", "T", BookIndex::kNone}, true},
+          std::pair{BookIndex{"Index by key", "KT", BookIndex::kKey}, options_.key_index},
+          std::pair{BookIndex{"Index by rhythm", "RT", BookIndex::kRhythm},
+                    options_.rhythm_index}}) {
+      if (wanted && !sorted_index(index, all, back, incipits)) return false;
     }
     back += back_end_tex();
+    int back_pages = 0;
     std::string problem = typeset_plain(folder_, "back", back, tools_, &back_pages);
     if (!problem.empty()) {
       say("TeX stopped on the book's index: " + without_folder(problem, folder_));
@@ -475,22 +516,8 @@ class PdfRun {
     if (options_.incipits && !make_incipits(all, incipits, last_page_ + back_pages + 1)) {
       return false;
     }
-    // The title page and, for several sections, the contents.
-    std::vector<std::pair<std::string, int>> contents;
-    if (options_.selections.size() > 1) {
-      for (size_t r = 0; r < headings_.size(); ++r) {
-        int first = 0;
-        for (const BookTune& tune : tunes_) {
-          if (tune.section == static_cast<int>(r) && !tune.left_out && tune.page > 0) {
-            first = tune.page;
-            break;
-          }
-        }
-        if (first > 0) contents.emplace_back(headings_[r], first);
-      }
-    }
     problem =
-        typeset_plain(folder_, "front", front_tex(front_, contents), tools_, nullptr);
+        typeset_plain(folder_, "front", front_tex(front_, contents()), tools_, nullptr);
     if (!problem.empty()) {
       say("TeX stopped on the book's title page: " + without_folder(problem, folder_));
       return false;
@@ -499,18 +526,42 @@ class PdfRun {
     return true;
   }
 
+  // The contents, for several sections: each section's heading and the
+  // page of its first tune in the book.
+  std::vector<std::pair<std::string, int>> contents() const {
+    std::vector<std::pair<std::string, int>> contents;
+    if (options_.selections.size() < 2) return contents;
+    for (size_t r = 0; r < headings_.size(); ++r) {
+      for (const BookTune& tune : tunes_) {
+        if (tune.section == static_cast<int>(r) && !tune.left_out && tune.page > 0) {
+          contents.emplace_back(headings_[r], tune.page);
+          break;
+        }
+      }
+    }
+    return contents;
+  }
+
   // The page of incipits: the opening bars of each tune (of its record
   // `first`, with the tune's page), converted as tunes of their own and set
   // small, one line each, from page `first_page` on.
-  bool make_incipits(const std::vector<IndexRecord>& records,
+  bool make_incipits(const std::vector<TuneRecord>& records,
                      const std::vector<std::pair<size_t, int>>& wanted, int first_page) {
     std::vector<const IndexRecord*> openings;
-    for (const auto& [i, page] : wanted) openings.push_back(&records[i]);
+    for (const auto& [i, page] : wanted) openings.push_back(&records[i].record);
     write_file(folder_ + "/incipits.abc", incipits_abc(openings));
     std::vector<std::string> argv = converter({"-x", "-k"});
     argv.insert(argv.end(), {"-o", "incipits.tex", "incipits.abc"});
-    run_command({argv, folder_, folder_ + "/incipits.out"});
-    TexSource source = split_tex(read_file(folder_ + "/incipits.tex"));
+    std::vector<ManifestTune> manifest;
+    if (!run_converter(argv, "incipits.list", folder_ + "/incipits.out", manifest))
+      return false;
+    TexSource source;
+    std::string problem =
+        split_tex(read_file(folder_ + "/incipits.tex"), manifest, source);
+    if (!problem.empty()) {
+      say("the page of incipits: " + problem);
+      return false;
+    }
     std::vector<BookTune> tunes;
     for (TexTune& tex : source.tunes) {
       size_t number = static_cast<size_t>(std::atoi(tex.number.c_str()));
@@ -523,11 +574,18 @@ class PdfRun {
       tune.file = "incipits";
       tunes.push_back(std::move(tune));
     }
+    return typeset_incipits(source, tunes, first_page);
+  }
+
+  // Typesets the incipits `tunes`, of the converter's output `source`, as
+  // one part from page `first_page` on.
+  bool typeset_incipits(const TexSource& source, std::vector<BookTune>& tunes,
+                        int first_page) {
     if (tunes.empty()) return true;
     TypesetJob job;
     job.folder = folder_;
-    job.prologue =
-        source.prologue + "\\abcbarnumbers{none}\\abcincipits{" + std::to_string(first_page) + "}\n";
+    job.prologue = source.prologue + "\\abcbarnumbers{none}\\abcincipits{" +
+                   std::to_string(first_page) + "}\n";
     job.epilogue = source.epilogue;
     job.tools = tools_;
     job.jobs = 1;  // one part: its pages are numbered in one run
@@ -577,7 +635,7 @@ class PdfRun {
   const PdfSetup& setup_;
   WorkFolder work_;
   std::string folder_;
-  std::string morvalen_, tessaly_, header_, book_format_, pdf_;
+  std::string morvalen_, tessaly_, header_, pdf_;
   TexTools tools_;
   int jobs_ = 1;
   bool utf8_ = false;
@@ -585,6 +643,13 @@ class PdfRun {
   std::string prologue_, epilogue_;
   std::vector<std::string> headings_;
   std::vector<BookTune> tunes_;
+  // Each selection's tunes as the converter's manifest lists them, and the
+  // id in `tunes_` of each (-1 for a tune not converted).
+  struct Section {
+    std::vector<ManifestTune> manifest;
+    std::vector<int> ids;
+  };
+  std::vector<Section> sections_;
   std::vector<std::string> pieces_;
   int last_page_ = 0;
   int status_ = 0;

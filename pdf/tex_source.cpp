@@ -1,38 +1,21 @@
 // The converter's TeX output taken apart into its tunes (see tex_source.h).
 #include "pdf/tex_source.h"
 
-#include "pdf/text_files.h"
-
 namespace {
 
-constexpr std::string_view kTuneStart = "\\message{**********";
 constexpr std::string_view kMusicStart = "\\startmuflex%";
 constexpr std::string_view kMusicEnd = "\\endmuflex%";
 
-// The text of the first "\def\<name>{...}" of `text`, braces balanced, or
-// empty.
-std::string definition(std::string_view text, std::string_view name) {
-  std::string key = "\\def\\" + std::string(name) + "{";
-  size_t at = text.find(key);
-  if (at == std::string_view::npos) return "";
-  at += key.size();
-  int depth = 1;
-  for (size_t i = at; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size()) {
-      ++i;
-    } else if (text[i] == '{') {
-      ++depth;
-    } else if (text[i] == '}' && --depth == 0) {
-      return std::string(text.substr(at, i - at));
-    } else if (text[i] == '\n') {
-      break;
-    }
+// Where each line of `text` begins, and the text's end after the last.
+std::vector<size_t> line_starts(std::string_view text) {
+  std::vector<size_t> starts;
+  for (size_t at = 0; at < text.size();) {
+    starts.push_back(at);
+    const size_t next = text.find('\n', at);
+    at = next == std::string_view::npos ? text.size() : next + 1;
   }
-  return "";
-}
-
-bool starts_with(std::string_view line, std::string_view prefix) {
-  return line.substr(0, prefix.size()) == prefix;
+  starts.push_back(text.size());
+  return starts;
 }
 
 }  // namespace
@@ -44,64 +27,50 @@ int count_lines(std::string_view text) {
   return n;
 }
 
-TexSource split_tex(std::string_view text) {
-  TexSource source;
-  // The epilogue begins at the last line that ends the music.
-  size_t end = text.size();
-  for (size_t at = 0; at < text.size();) {
-    size_t next = text.find('\n', at);
-    next = next == std::string_view::npos ? text.size() : next + 1;
-    if (starts_with(text.substr(at), kMusicEnd)) end = at;
-    at = next;
+std::string split_tex(std::string_view text, const std::vector<ManifestTune>& manifest,
+                      TexSource& source) {
+  source = TexSource{};
+  const std::vector<size_t> starts = line_starts(text);
+  const size_t nlines = starts.size() - 1;
+  auto line = [&](size_t i) { return text.substr(starts[i], starts[i + 1] - starts[i]); };
+  // The lines, from 0, that end the prologue (inclusive) and begin the
+  // epilogue: the first start of the music and the last end of it.
+  size_t music = nlines, end = nlines;
+  for (size_t i = 0; i < nlines; ++i) {
+    if (music == nlines && line(i).starts_with(kMusicStart)) music = i;
+    if (line(i).starts_with(kMusicEnd)) end = i;
   }
-  source.epilogue = std::string(text.substr(end));
-  std::string* piece = &source.prologue;
-  std::string before;  // lines after the music's start, before any tune
-  bool started = false;
-  for (size_t at = 0; at < end;) {
-    size_t next = text.find('\n', at);
-    next = next == std::string_view::npos || next + 1 > end ? end : next + 1;
-    std::string_view line = text.substr(at, next - at);
-    if (starts_with(line, kTuneStart)) {
-      source.tunes.emplace_back();
-      piece = &source.tunes.back().text;
-      if (source.tunes.size() == 1) piece->swap(before);
+  const size_t body =
+      music == nlines ? 0 : music + 1;  // the first line after the prologue
+  if (end < body) end = nlines;
+  std::vector<size_t> firsts;  // each converted tune's first line, from 0
+  size_t free = body;          // the first line after the tunes so far
+  for (size_t e = 0; e < manifest.size(); ++e) {
+    const ManifestTune& tune = manifest[e];
+    if (!tune.converted() || !tune.has_lines()) continue;
+    const size_t first = static_cast<size_t>(tune.first) - 1;
+    const size_t last = static_cast<size_t>(tune.last) - 1;
+    if (first < free || last < first || last >= end) {
+      source = TexSource{};
+      return "the manifest's lines of tune " + tune.number + " are not in the TeX output";
     }
-    piece->append(line);
-    if (!started && piece == &source.prologue && starts_with(line, kMusicStart)) {
-      started = true;
-      piece = &before;
-    }
-    at = next;
+    firsts.push_back(first);
+    free = last + 1;
+    TexTune piece;
+    piece.number = tune.number;
+    piece.title = tune.heading;
+    piece.entry = e;
+    source.tunes.push_back(std::move(piece));
   }
-  if (source.tunes.empty()) source.prologue += before;
-  // A tune that prints nothing (one without music) leaves only its
-  // messages: they go with the tune before, or the one after at the start.
-  std::vector<TexTune> printed;
-  std::string carried;
-  for (TexTune& tune : source.tunes) {
-    if (tune.text.find("\\tune{") == std::string::npos) {
-      (printed.empty() ? carried : printed.back().text) += tune.text;
-      continue;
-    }
-    tune.text.insert(0, carried);
-    carried.clear();
-    printed.push_back(std::move(tune));
-  }
-  if (!carried.empty()) {
-    if (printed.empty()) {
-      source.prologue += carried;
-    } else {
-      printed.back().text += carried;
-    }
-  }
-  source.tunes = std::move(printed);
-  for (TexTune& tune : source.tunes) {
-    // The number without the blanks written around it, as the index gives
-    // it.
-    tune.number = trim(definition(tune.text, "Xstring"));
-    tune.title = definition(tune.text, "Tstring");
+  const size_t prologue_end = source.tunes.empty() ? end : body;
+  source.prologue = std::string(text.substr(0, starts[prologue_end]));
+  source.epilogue = std::string(text.substr(starts[end]));
+  for (size_t t = 0; t < source.tunes.size(); ++t) {
+    const size_t from = t == 0 ? body : firsts[t];
+    const size_t to = t + 1 < firsts.size() ? firsts[t + 1] : end;
+    TexTune& tune = source.tunes[t];
+    tune.text = std::string(text.substr(starts[from], starts[to] - starts[from]));
     tune.lines = count_lines(tune.text);
   }
-  return source;
+  return "";
 }

@@ -75,6 +75,14 @@ std::string plain_text(const HeaderRead& h, const std::string& text) {
   return detex(h.setup.settings.lenient ? text_letters(text) : text);
 }
 
+// A title text in its plain sorting form (see TuneHeader::plain_titles).
+std::string plain_title(const HeaderRead& h, const std::string& text) {
+  std::string title = plain_text(h, text);
+  title.erase(title.find_last_not_of(" \t") + 1);
+  title.erase(0, title.find_first_not_of(" \t"));
+  return title;
+}
+
 // Asks for this tune's transposition under plain -t.
 void ask_transposition(Transposition& t, Diagnostics& diagnostics) {
   std::string answer;
@@ -193,6 +201,7 @@ void further_title(HeaderRead& h, const std::string& text) {
   TuneHeader& header = h.header;
   std::vector<std::string>& titles = header.titles;
   count_title(h.setup.counts);
+  header.plain_titles.push_back(plain_title(h, text));
   if (!h.index_kind()) {
     titles.push_back(article(text));
     return;
@@ -278,6 +287,9 @@ void continue_field(HeaderRead& h, const std::string& line) {
   std::string* field = nullptr;
   if (letter == 'T') {
     field = &h.header.titles.back();
+    std::string& plain = h.header.plain_titles.back();
+    if (!plain.empty()) plain += ' ';
+    plain += plain_title(h, text);
   } else if (std::strchr("ABCDGNORSZ", letter) != nullptr) {
     field = &h.header.field(letter);
   }
@@ -360,6 +372,7 @@ void first_title(HeaderRead& h) {
     titles.push_back(article(text));
     full_title = plain_text(h, titles[0]);
   }
+  h.header.plain_titles.push_back(plain_title(h, text));
   // The lenient reading's messages name the tune as this line does.
   if (setup.settings.lenient) setup.diagnostics.name_tune(full_title);
   setup.diagnostics.progress(" processing \"%s%4d %s\"\n", setup.file.basename.c_str(), setup.x,

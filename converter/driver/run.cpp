@@ -41,17 +41,19 @@ bool has_music(const Tune& tune) {
 
 // Writes the tune just read to `tex`. Leniently, its notes are placed for
 // their clefs first, and a tune without music is reported and left out,
-// rather than printed as a heading over nothing.
-void write_tex(TexWriter& tex, Tune& tune, const Settings& settings) {
+// rather than printed as a heading over nothing. Returns whether the tune
+// was printed.
+bool write_tex(TexWriter& tex, Tune& tune, const Settings& settings) {
   if (settings.lenient) {
     if (!has_music(tune)) {
       tex.diagnostics().tune_warning("no music: nothing of it is printed");
-      return;
+      return false;
     }
     place_notes_for_clefs(tune);
     for (size_t v = 1; v < tune.voices.size(); ++v) place_voice_for_clefs(tune, tune.voices[v]);
   }
   tune2tex(tex, tune);
+  return true;
 }
 
 // Passes over a number of an optional sign and one or two digits at `p`
@@ -127,6 +129,10 @@ void Run::parse_options(int argc, char** argv) {
         }
         options_.kind = OutputKind::kIndex;
         break;
+      case 'm':
+        if (i + 1 >= argc || argv[i + 1][0] == '-') g_error("no manifest file");
+        options_.manifest_name = argv[++i];
+        break;
       case 'o':
         if (i + 1 >= argc || argv[i + 1][0] == '-') g_error("no output file");
         options_.output_name = argv[++i];
@@ -199,6 +205,7 @@ void Run::refuse_inputs_among_outputs() const {
   add_identity(outputs, "morvalen.log");
   add_identity(outputs, main_output_name());
   if (copies_transposed()) add_identity(outputs, "transpose.abc");
+  if (!options_.manifest_name.empty()) add_identity(outputs, options_.manifest_name);
   for (const std::string& text : command_selections_) {
     if (is_end_of_selections(text)) break;
     if (text.starts_with("\\")) continue;
@@ -398,6 +405,10 @@ void Run::execute_selections(int argc, char** argv) {
   if (options_.utf8) settings_.utf8 = true;
   if (copies_transposed()) open_transposed();
   open_output();
+  if (!options_.manifest_name.empty()) {
+    manifest_.open(options_.manifest_name);
+    add_output(options_.manifest_name);
+  }
 
   for (;;) {
     fold_counters(counts_);
@@ -441,6 +452,7 @@ void Run::report_end() {
   transposed_.sink().finish();
   write_total_log_line(log_, counts_);
   log_.finish();
+  manifest_.finish();
 }
 
 // Under -k: processes the selected tune so that, when it ends with an
@@ -480,6 +492,7 @@ void Run::process_tune_or_leave_out() {
   if (tex_) tex_->withdraw();
   transposed_.sink().withdraw();
   index_.withdraw();
+  manifest_.write({TuneOutcome::kError, file_name_, tune_.header, options_.kind, 0, 0, message});
   carried_ = carried_before;
   counts_ = counts_before;
   transposed_.nblanks = nblanks_before;
@@ -594,6 +607,7 @@ void Run::process_tune() {
                                  selection_.x,
                                  console_is_terminal_,
                                  diagnostics_};
+  const size_t lines_before = output_lines();
   read_header(xline_, header_setup, tune_.header);
   TuneReader reader(ReaderSetup{tune_, input_, settings_, carried_, transposition_, copy,
                                 options_.kind, nbars_, diagnostics_});
@@ -601,8 +615,10 @@ void Run::process_tune() {
   // A tune that ran into the next tune's X: line leaves that line to treat.
   if (reader.ended_at_next_tune || tune_.header.next_tune_follows) treat_again_ = true;
   if (settings_.lenient) take_later_fields(header_setup, tune_.header);
-  if (tex_) write_tex(*tex_, tune_, settings_);
+  const bool printed = !tex_ || write_tex(*tex_, tune_, settings_);
   if (index_kind()) write_index(tune_.header, reader);
+  manifest_.write({printed ? TuneOutcome::kConverted : TuneOutcome::kNoMusic, file_name_,
+                   tune_.header, options_.kind, lines_before, output_lines(), ""});
 }
 
 
@@ -618,8 +634,8 @@ void Run::write_index(const TuneHeader& header, const TuneReader& reader) {
 namespace {
 
 constexpr char USAGE[] =
-    "usage: morvalen [-i] [-k] [-l] [-o name] [-t | -t:^n | -t:_n | -t:a:b] [-u]\n"
-    "                [-x | -y] [selection ...] [-]\n"
+    "usage: morvalen [-i] [-k] [-l] [-m name] [-o name] [-t | -t:^n | -t:_n | -t:a:b]\n"
+    "                [-u] [-x | -y] [selection ...] [-]\n"
     "Converts tunes in ABC notation to TeX (MusicTeX; -x MusiXTeX, -y OpusTeX),\n"
     "or to an index (-i, laid out by index.fmt), or transposes them (-t).\n"
     "\n"
@@ -630,6 +646,8 @@ constexpr char USAGE[] =
     "  -k          keep going: leave out a tune with an error, convert the rest\n"
     "  -l          lenient: read the habits of other ABC tools (decorations,\n"
     "              inline fields, voices, ...), as the settings keyword lenient\n"
+    "  -m name     write a manifest: a line per selected tune, converted or left\n"
+    "              out, with its lines in the output (see morvalen(1))\n"
     "  -o name     the output file (default music.tex, or index with -i)\n"
     "  -t          ask for a transposition for each tune\n"
     "  -t:^n -t:_n transpose up or down an interval n (2, 4, 5 or 8)\n"
@@ -643,9 +661,9 @@ constexpr char USAGE[] =
     "See morvalen(1).\n";
 
 // The converter as --help and --version show it: options before the
-// selections, -o followed by its file name.
+// selections, -o and -m followed by their file names.
 constexpr ProgramInfo PROGRAM{"morvalen", PROJECT_VERSION, USAGE,
-                               OptionLayout::kLeading, "-o"};
+                               OptionLayout::kLeading, "-o -m"};
 
 }  // namespace
 
@@ -672,6 +690,7 @@ bool Run::close_outputs() {
   ok = index_.close() && ok;
   ok = log_.close() && ok;
   ok = transposed_.close() && ok;
+  ok = manifest_.close() && ok;
   std::fflush(stdout);
   return ok;
 }

@@ -22,6 +22,7 @@
 #include "converter/driver/header.h"
 #include "converter/tune/header.h"
 #include "converter/driver/log.h"
+#include "converter/driver/manifest.h"
 #include "converter/driver/selection.h"
 #include "converter/music/transpose.h"
 #include "converter/reader/input.h"
@@ -35,6 +36,7 @@ struct Options {
   TexPackage package = TexPackage::kMusicTeX;           // -x MusiXTeX, -y OpusTeX
   TransposeMode transpose_mode = TransposeMode::kNone;  // -t, -t:...
   std::string output_name;                              // -o name; empty for the default
+  std::string manifest_name;                            // -m name; empty for no manifest
   bool keep_going = false;    // -k: a tune with an error is left out, the run goes on
   bool lenient = false;       // -l: as the settings keyword "lenient", for this run
   bool utf8 = false;          // -u: as the settings keyword "utf8", for this run
@@ -70,6 +72,8 @@ class Run {
 
  private:
   bool index_kind() const { return options_.kind == OutputKind::kIndex; }
+  // The lines written to the TeX output or the index so far.
+  size_t output_lines() const { return tex_ ? tex_->lines() : index_.lines(); }
   // Whether the run writes the transposed copy (any form of -t).
   bool copies_transposed() const {
     return options_.transpose_mode != TransposeMode::kNone;
@@ -119,6 +123,7 @@ class Run {
   TextSink index_;                    // the index output (-i)
   TransposedText transposed_;         // "transpose.abc" (-t)
   TextSink log_;                      // "morvalen.log"
+  Manifest manifest_;                 // -m: a line per selected tune
   LogCounts counts_;
 
   // What the run reports at its end.

@@ -116,6 +116,8 @@ class TexWriter {
   }
   // What has not gone to a file: everything, while no file is open.
   std::string_view text() const { return sink_.text(); }
+  // The lines written so far, a withdrawn part's lines not counted.
+  size_t lines() const { return sink_.lines(); }
   // Starts a part (a tune) that may be withdrawn: the output from here on
   // and the typesetting state as it is now.
   void mark() {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr char USAGE[] = "usage: prog [-q] [-o name] [file ...]\n";
+constexpr char USAGE[] = "usage: prog [-q] [-m name] [-o name] [file ...]\n";
 constexpr char kVersion[] = "prog 2.5.1\n";
 
 // What `answered_request` writes for the arguments `args` (after the
@@ -33,7 +33,7 @@ struct Case {
 };
 
 TEST(AnsweredRequest, LeadingOptionsUpToTheFirstOtherArgument) {
-  const ProgramInfo program{"prog", "2.5.1", USAGE, OptionLayout::kLeading, "-o"};
+  const ProgramInfo program{"prog", "2.5.1", USAGE, OptionLayout::kLeading, "-o -m"};
   const Case cases[] = {
       {{}, "(none)"},
       {{"--help"}, USAGE},
@@ -43,6 +43,9 @@ TEST(AnsweredRequest, LeadingOptionsUpToTheFirstOtherArgument) {
       {{"--version", "--help"}, kVersion},  // the first request found
       {{"-o", "--help"}, "(none)"},         // a file named --help
       {{"-o", "out.tex", "-h"}, USAGE},
+      {{"-m", "--version"}, "(none)"},  // each value option takes its value
+      {{"-m", "list", "-o", "-h", "--version"}, kVersion},
+      {{"-mo", "--help"}, USAGE},  // no value option
       {{"tunes.abc", "--help"}, "(none)"},  // the selections have begun
       {{"-", "--version"}, "(none)"},       // "-" is no option
       {{"--helpme", "-hx", "-H"}, "(none)"},

@@ -3,6 +3,7 @@
 // whose index is read back from the PDF.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -314,6 +315,60 @@ TEST(PdfCommand, BookOfTheExamplesIndexesEveryTitleWithItsPage) {
     ASSERT_LT(at, index.size()) << incipit.title << " out of the index's order";
     EXPECT_EQ(incipit.page, index[at].page) << incipit.title;
   }
+}
+
+// The book's own layout of its index records: a book.fmt beside the macro
+// file, edited (a field added before the title and one inside the record),
+// changes nothing in the book. Two files, the second on a page of its own;
+// tunes numbered alike in both; a tune of two titles.
+TEST(PdfCommand, BookWithAnEditedBookFormatHasARightIndex) {
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
+  const Files files = {
+      {"share/header.tex", read_source_file(EXAMPLES_DIR, "header.tex")},
+      {"share/book.fmt", "C:1\n" + read_source_file(EXAMPLES_DIR, "book.fmt") + "O>12\n"},
+      {"a.abc",
+       "X:1\nT:Rose, The\nT:Wild Rose\nC:Trad.\nM:3/4\nL:1/8\nK:G\nGABc d2|e2 d2 B2|\n\n"
+       "X:2\nT:Kesh, The\nM:6/8\nL:1/8\nK:G\nGAG GAB|ABA ABd|\n"},
+      {"b.abc",
+       "X:1\nT:Apple Tree\nO:Ireland\nM:4/4\nL:1/8\nK:D\nDEFG ABcd|\n\n"
+       "X:2\nT:Morning Dew\nM:4/4\nL:1/8\nK:Em\nEFGA B2 e2|\n"}};
+  setenv("MORVALEN_HEADER", "share/header.tex", 1);
+  RunResult run = run_pdf({"--book", "-o", "b.pdf", "a.abc", "\\eject", "b.abc"}, files);
+  unsetenv("MORVALEN_HEADER");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<Entry> index;
+  std::map<int, std::string> tune_pages;
+  for (const std::string& page : pdf_pages(run.files["b.pdf"])) {
+    if (page.find("Index of titles") != std::string::npos) {
+      for (const Entry& e : index_entries(page)) index.push_back(e);
+    } else if (page.find("Contents") == std::string::npos) {
+      std::stringstream in(page);
+      std::string head;
+      while (std::getline(in, head) && head.find_first_not_of(' ') == std::string::npos) {
+      }
+      size_t last = head.find_last_of(' ');
+      if (last != std::string::npos &&
+          std::isdigit(static_cast<unsigned char>(head.back())))
+        tune_pages[std::stoi(head.substr(last + 1))] = page;
+    }
+  }
+  // By title, article last; the first file's tunes on page 1, the second's
+  // on page 2.
+  const std::vector<std::pair<std::string, int>> expected = {{"Apple Tree", 2},
+                                                             {"Kesh, The", 1},
+                                                             {"Morning Dew", 2},
+                                                             {"Rose, The", 1},
+                                                             {"Wild Rose", 1}};
+  ASSERT_EQ(index.size(), expected.size()) << run.err;
+  for (size_t i = 0; i < index.size(); ++i) {
+    EXPECT_EQ(index[i].title, expected[i].first);
+    EXPECT_EQ(index[i].page, expected[i].second) << index[i].title;
+  }
+  EXPECT_NE(tune_pages[1].find("The Rose"), std::string::npos);
+  EXPECT_NE(tune_pages[1].find("The Kesh"), std::string::npos);
+  EXPECT_NE(tune_pages[2].find("Apple Tree"), std::string::npos);
+  EXPECT_NE(tune_pages[2].find("Morning Dew"), std::string::npos);
 }
 
 // `text` without the combining accents (U+0300 to U+036F) that pdftotext
