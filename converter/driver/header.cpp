@@ -75,14 +75,6 @@ std::string plain_text(const HeaderRead& h, const std::string& text) {
   return detex(h.setup.settings.lenient ? text_letters(text) : text);
 }
 
-// A title text in its plain sorting form (see TuneHeader::plain_titles).
-std::string plain_title(const HeaderRead& h, const std::string& text) {
-  std::string title = plain_text(h, text);
-  title.erase(title.find_last_not_of(" \t") + 1);
-  title.erase(0, title.find_first_not_of(" \t"));
-  return title;
-}
-
 // Asks for this tune's transposition under plain -t.
 void ask_transposition(Transposition& t, Diagnostics& diagnostics) {
   std::string answer;
@@ -201,7 +193,7 @@ void further_title(HeaderRead& h, const std::string& text) {
   TuneHeader& header = h.header;
   std::vector<std::string>& titles = header.titles;
   count_title(h.setup.counts);
-  header.plain_titles.push_back(plain_title(h, text));
+  header.written_titles.push_back(text);
   if (!h.index_kind()) {
     titles.push_back(article(text));
     return;
@@ -287,9 +279,9 @@ void continue_field(HeaderRead& h, const std::string& line) {
   std::string* field = nullptr;
   if (letter == 'T') {
     field = &h.header.titles.back();
-    std::string& plain = h.header.plain_titles.back();
-    if (!plain.empty()) plain += ' ';
-    plain += plain_title(h, text);
+    std::string& written = h.header.written_titles.back();
+    if (!written.empty()) written += ' ';
+    written += text;
   } else if (std::strchr("ABCDGNORSZ", letter) != nullptr) {
     field = &h.header.field(letter);
   }
@@ -372,7 +364,7 @@ void first_title(HeaderRead& h) {
     titles.push_back(article(text));
     full_title = plain_text(h, titles[0]);
   }
-  h.header.plain_titles.push_back(plain_title(h, text));
+  h.header.written_titles.push_back(text);
   // The lenient reading's messages name the tune as this line does.
   if (setup.settings.lenient) setup.diagnostics.name_tune(full_title);
   setup.diagnostics.progress(" processing \"%s%4d %s\"\n", setup.file.basename.c_str(), setup.x,
@@ -442,6 +434,13 @@ std::string article(const std::string& s) {
     return t + s.substr(0, comma);
   }
   return s;
+}
+
+std::string plain_title(const std::string& text, bool lenient) {
+  std::string title = detex(lenient ? text_letters(text) : text);
+  title.erase(title.find_last_not_of(" \t") + 1);
+  title.erase(0, title.find_first_not_of(" \t"));
+  return title;
 }
 
 std::string detex(const std::string& s) {

@@ -53,6 +53,11 @@ std::string article(const std::string& s);
 // "\c c" becomes "c", "R\&B" becomes "R&B".
 std::string detex(const std::string& s);
 
+// A title as written in its plain sorting form ("Rose, The"): without TeX's
+// backslash sequences (`lenient`: the notation's escapes read as letters
+// first) and without blanks and tabs at either end.
+std::string plain_title(const std::string& text, bool lenient);
+
 // Reads the header of a selected tune whose X: line is in `xline`, up to
 // and including its K: line, which is left in `xline`, into `header`
 // (emptied first, its texts keeping their storage from the tune before);

@@ -53,7 +53,9 @@ std::string heading(const ManifestEntry& entry) {
   const TuneHeader& header = entry.header;
   if (entry.kind == OutputKind::kTex)
     return header.titles.empty() ? "" : header.titles[0];
-  return header.plain_titles.empty() ? "" : article(header.plain_titles[0]);
+  return header.written_titles.empty()
+             ? ""
+             : article(plain_title(header.written_titles[0], entry.lenient));
 }
 
 void add_field(std::string& line, std::string_view text) {
@@ -81,7 +83,9 @@ std::string manifest_line(const ManifestEntry& entry) {
   for (char letter : {'K', 'M', 'L', 'R'}) add_field(line, trimmed(header.field(letter)));
   add_field(line, heading(entry));
   add_field(line, entry.why.substr(0, entry.why.find('\n')));
-  for (const std::string& title : header.plain_titles) add_field(line, title);
+  for (const std::string& title : header.written_titles) {
+    add_field(line, plain_title(title, entry.lenient));
+  }
   line += '\n';
   return line;
 }

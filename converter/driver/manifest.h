@@ -40,6 +40,7 @@ struct ManifestEntry {
   std::string_view file;     // the tune's file, as the run opened it
   const TuneHeader& header;  // as far as it was read
   OutputKind kind;           // the run's output, which says the titles' forms
+  bool lenient;              // the titles are read leniently
   size_t lines_before;       // the output's lines before the tune
   size_t lines_after;        // and after it
   std::string_view why;      // the error's message, for an error

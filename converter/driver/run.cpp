@@ -492,7 +492,8 @@ void Run::process_tune_or_leave_out() {
   if (tex_) tex_->withdraw();
   transposed_.sink().withdraw();
   index_.withdraw();
-  manifest_.write({TuneOutcome::kError, file_name_, tune_.header, options_.kind, 0, 0, message});
+  manifest_.write({TuneOutcome::kError, file_name_, tune_.header, options_.kind,
+                   settings_.lenient, 0, 0, message});
   carried_ = carried_before;
   counts_ = counts_before;
   transposed_.nblanks = nblanks_before;
@@ -618,7 +619,8 @@ void Run::process_tune() {
   const bool printed = !tex_ || write_tex(*tex_, tune_, settings_);
   if (index_kind()) write_index(tune_.header, reader);
   manifest_.write({printed ? TuneOutcome::kConverted : TuneOutcome::kNoMusic, file_name_,
-                   tune_.header, options_.kind, lines_before, output_lines(), ""});
+                   tune_.header, options_.kind, settings_.lenient, lines_before, output_lines(),
+                   ""});
 }
 
 

@@ -15,7 +15,7 @@ struct TuneHeader {
   void clear() {
     number.clear();
     titles.clear();
-    plain_titles.clear();
+    written_titles.clear();
     key_comment.clear();
     key_settings.clear();
     voices.clear();
@@ -30,11 +30,9 @@ struct TuneHeader {
 
   std::string number;               // the text after "X:", whole
   std::vector<std::string> titles;  // display form (TeX) or sorting form (index)
-  // Each title in its plain sorting form, whatever the output: as written
-  // ("Rose, The"), without TeX's backslash sequences (leniently, the
-  // notation's escapes read as letters), blanks and tabs at either end, an
-  // area or a discography.
-  std::vector<std::string> plain_titles;
+  // Each title as written ("Rose, The"), whatever the output, without an
+  // area or a discography: an output derives the form it needs from it.
+  std::vector<std::string> written_titles;
   std::string key_comment;          // what was stripped off the K: line
   // Lenient reading: the settings of the K: line after its key ("clef=bass
   // middle=d"); the voices the header's V: lines define; and the
