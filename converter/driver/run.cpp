@@ -617,7 +617,7 @@ void Run::process_tune() {
   if (reader.ended_at_next_tune || tune_.header.next_tune_follows) treat_again_ = true;
   if (settings_.lenient) take_later_fields(header_setup, tune_.header);
   const bool printed = !tex_ || write_tex(*tex_, tune_, settings_);
-  if (index_kind()) write_index(tune_.header, reader);
+  if (index_kind()) write_index(tune_.header);
   manifest_.write({printed ? TuneOutcome::kConverted : TuneOutcome::kNoMusic, file_name_,
                    tune_.header, options_.kind, settings_.lenient, lines_before, output_lines(),
                    ""});
@@ -625,9 +625,8 @@ void Run::process_tune() {
 
 
 // Writes the index records of the tune just read.
-void Run::write_index(const TuneHeader& header, const TuneReader& reader) {
-  const std::string bars = nbars_ != 0 ? opening_bars(reader) : std::string();
-  fill_index_record(record_, header, reader.index_length, reader.index_meter, bars);
+void Run::write_index(const TuneHeader& header) {
+  fill_index_record(record_, header, tune_.body_length, tune_.body_meter, tune_.opening_bars);
   const int16_t joint = header.titles.size() > 1 ? selection_.next_joint() : 0;
   write_index_records(header, record_, joint, settings_, carried_.meter, *index_writer_,
                       index_, diagnostics_);

@@ -98,7 +98,7 @@ class Run {
   void copy_line();
   void convert_tune();
   void process_tune();
-  void write_index(const TuneHeader& header, const TuneReader& reader);
+  void write_index(const TuneHeader& header);
   void process_tune_or_leave_out();
   void try_leniently(std::string& tune_text, const CarriedMusic& carried_before);
   bool converts_leniently(const std::string& text, const CarriedMusic& carried_before);

@@ -66,6 +66,7 @@ void finish_tune(TuneReader& r) {
   process_beams(melody.symbols.size(), melody.symbols.first());
   melody.staves = r.key().staves;
   if (r.other_voices) r.other_voices->finish();
+  r.tune().opening_bars = opening_bars(r);
 }
 
 // A field line or a backslash line of the body.
@@ -77,8 +78,8 @@ void read_field_line(TuneReader& r, const std::string& line) {
   e.inner = line;
   take_element(r, e);
   if (r.nbars != 0 && line.size() >= 2 && line[1] == ':') {
-    if (line[0] == 'L') r.index_length = stripcpy(line).substr(2);
-    if (line[0] == 'M') r.index_meter = stripcpy(line).substr(2);
+    if (line[0] == 'L') r.tune().body_length = stripcpy(line).substr(2);
+    if (line[0] == 'M') r.tune().body_meter = stripcpy(line).substr(2);
   }
 }
 

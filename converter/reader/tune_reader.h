@@ -102,10 +102,6 @@ class TuneReader {
   // Lenient, transposed: the lines of the other voices are read, for their
   // transposed copy and their voices in the tune, by a reader of their own.
   std::unique_ptr<OtherVoices> other_voices;
-  // Body L: and M: fields met while the opening bars are captured: the
-  // index record's length and meter.
-  std::optional<std::string> index_length;
-  std::optional<std::string> index_meter;
   int16_t toctave = 0;  // steps the pending note is written above its stored pitch:
                         // 7 on a bass stave, else 0; cleared with `tnote`
 

@@ -74,6 +74,9 @@ void Tune::clear() {
   key_field = Field();
   meter_field = Field();
   tempo_field = Field();
+  opening_bars.clear();
+  body_length.reset();
+  body_meter.reset();
 }
 
 Voice& Tune::voice(const std::string& id, const VoiceDefinition& definition) {

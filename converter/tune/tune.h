@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,12 @@ struct Tune {
   Field key_field;           // "K:" and the header's key, interpreted
   Field meter_field;         // "M:" and the header's meter, interpreted
   Field tempo_field;         // "Q:" and the header's tempo, or empty without one
+  // What the index takes of the body, read while the opening bars are
+  // captured (-i): the bars in the mode asked (empty for none), and the
+  // body's L: and M: texts met meanwhile.
+  std::string opening_bars;
+  std::optional<std::string> body_length;
+  std::optional<std::string> body_meter;
 
  private:
   // Voices of earlier tunes, emptied, whose symbols' storage the next

@@ -109,11 +109,11 @@ class ReaderTest : public testing::Test {
     }
     r.out = testing::internal::GetCapturedStdout();
     r.chords = reader.chords;
-    r.index_length = reader.index_length;
-    r.index_meter = reader.index_meter;
+    r.index_length = r.tune->body_length;
+    r.index_meter = r.tune->body_meter;
     std::copy(std::begin(reader.syntax.env), std::end(reader.syntax.env), r.env);
     if (r.error.empty()) {
-      r.bars = opening_bars(reader);
+      r.bars = r.tune->opening_bars;
       r.count = r.tune->melody().symbols.size();
       for (Symbol* s = r.tune->melody().symbols.first(); s != nullptr; s = s->next) {
         r.symbols.push_back(s);
