@@ -1,11 +1,12 @@
-// The converter's run: the command line, the loop over selections and
-// files, and the hand-over of each selected tune to the TeX writer, the
-// index or the transposed copy.
+// The converter's run: the loop over selections and files, and the
+// hand-over of each selected tune, read whole into the tune model, to the
+// run's outputs (outputs.h).
 //
 // A Run owns everything that lives for the whole run: the settings, the
 // outputs, the transposition, the key and time base that carry from tune
 // to tune, and the driver's and the header's state. One tune at a time is
-// read into a TuneReader made for it.
+// read (pipeline.h). Its options are read in options.cpp; -k and its
+// lenient trial in keep_going.cpp.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,8 @@
 #include "converter/tune/header.h"
 #include "converter/driver/log.h"
 #include "converter/driver/manifest.h"
+#include "converter/driver/outputs.h"
+#include "converter/driver/pipeline.h"
 #include "converter/driver/selection.h"
 #include "converter/music/transpose.h"
 #include "converter/reader/input.h"
@@ -72,12 +75,15 @@ class Run {
 
  private:
   bool index_kind() const { return options_.kind == OutputKind::kIndex; }
-  // The lines written to the TeX output or the index so far.
-  size_t output_lines() const { return tex_ ? tex_->lines() : index_.lines(); }
   // Whether the run writes the transposed copy (any form of -t).
   bool copies_transposed() const {
     return options_.transpose_mode != TransposeMode::kNone;
   }
+  // The outputs in the order they are finished and closed: the TeX or the
+  // index, the transposed copy, the log, the manifest.
+  std::vector<TuneOutput*> outputs();
+  // What reading the current tune takes from the run.
+  TuneSource source();
 
   void execute_selections(int argc, char** argv);
   void read_options(int argc, char** argv);
@@ -98,7 +104,6 @@ class Run {
   void copy_line();
   void convert_tune();
   void process_tune();
-  void write_index(const TuneHeader& header);
   void process_tune_or_leave_out();
   void try_leniently(std::string& tune_text, const CarriedMusic& carried_before);
   bool converts_leniently(const std::string& text, const CarriedMusic& carried_before);
@@ -114,17 +119,18 @@ class Run {
   size_t next_command_selection_ = 0;
   bool stdin_selected_ = false;  // the last argument is "-"
   // The files the run writes, by name, for refusing an input that is one.
-  std::vector<std::pair<std::string, FileIdentity>> outputs_;
+  std::vector<std::pair<std::string, FileIdentity>> output_files_;
   bool console_is_terminal_ = false;  // the standard output is a terminal
   Transposition transposition_;       // in force for the current tune
   CarriedMusic carried_;              // the key and time base one tune leaves the next
   AbcInput input_;                    // the current selection's file
-  std::unique_ptr<TexWriter> tex_;    // the TeX output, unless -i
-  TextSink index_;                    // the index output (-i)
-  TransposedText transposed_;         // "transpose.abc" (-t)
-  TextSink log_;                      // "morvalen.log"
-  Manifest manifest_;                 // -m: a line per selected tune
-  LogCounts counts_;
+
+  // The outputs.
+  std::unique_ptr<MainOutput> main_;  // the TeX, or the index (-i); null until opened
+  TransposedOutput transposed_;       // "transpose.abc" (-t)
+  LogOutput log_;                     // "morvalen.log"
+  ManifestOutput manifest_;           // -m: a line per selected tune
+  int16_t nbars_ = 0;                 // the opening bars the index format asks for (0 to 4)
 
   // What the run reports at its end.
   int selected_tunes_ = 0;     // tunes selected for converting
@@ -132,11 +138,6 @@ class Run {
   int lenient_tunes_ = 0;      // of those, tunes the lenient reading converts
   int failed_selections_ = 0;  // selections whose file could not be read or
                                // whose ranges were abandoned
-
-  // The writer of index records in the format's layout (-i), and the
-  // opening bars the format asks for (0 to 4).
-  std::optional<RecordWriter> index_writer_;
-  int16_t nbars_ = 0;
 
   // Per selection and file.
   std::string selection_text_;  // the current selection as given
@@ -146,10 +147,8 @@ class Run {
   std::string xline_;           // the current input line
   SelectionState selection_;    // ranges and tune numbers
 
-  // Per tune: the tune read and its index record, their storage kept from
-  // tune to tune.
+  // Per tune: the tune read, its storage kept from tune to tune.
   Tune tune_;
-  Record record_;
 
   // The line to treat again after a tune left out: the line it ended on
   // belongs to the file's lines, as if the tune had not been selected.

@@ -513,3 +513,12 @@ StaffClef place_voice_for_clefs(const Tune& tune, Voice& voice) {
   }
   return first;
 }
+
+bool notes_move_for_clefs(const Tune& tune) {
+  for (size_t v = 0; v < tune.voices.size(); ++v) {
+    const Voice& voice = tune.voices[v];
+    if (v == 0 && voice.staves.total() != 1) continue;
+    if (tune.header.key_settings_in_body || start_clef(tune, voice).shift() != 0) return true;
+  }
+  return false;
+}

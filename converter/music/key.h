@@ -119,6 +119,10 @@ StaffClef place_notes_for_clefs(Tune& tune);
 // Lenient: the same for `voice` of `tune`, from the clef it starts in.
 StaffClef place_voice_for_clefs(const Tune& tune, Voice& voice);
 
+// Lenient: whether `place_notes_for_clefs` and `place_voice_for_clefs`
+// would move any note of `tune`.
+bool notes_move_for_clefs(const Tune& tune);
+
 // Lenient: the clef the melody starts in, as `place_notes_for_clefs` finds
 // it, and that of a K: field of the body (`before` the clef in force).
 StaffClef start_clef(const Tune& tune);

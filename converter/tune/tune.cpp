@@ -1,6 +1,7 @@
 #include "converter/tune/tune.h"
 
 #include <new>
+#include <unordered_map>
 
 #include "common/error.h"
 #include "converter/tune/abc_text.h"
@@ -83,14 +84,7 @@ Voice& Tune::voice(const std::string& id, const VoiceDefinition& definition) {
   for (Voice& v : voices) {
     if (v.id == id) return v;
   }
-  if (spare_.empty()) {
-    voices.emplace_back();
-  } else {
-    voices.push_back(std::move(spare_.back()));
-    spare_.pop_back();
-  }
-  Voice& v = voices.back();
-  v.symbols.set_limited(limited_);
+  Voice& v = add_voice();
   v.id = id;
   v.definition = definition;
   v.symbols.append(BAR);
@@ -100,4 +94,74 @@ Voice& Tune::voice(const std::string& id, const VoiceDefinition& definition) {
 void Tune::set_limited(bool limited) {
   limited_ = limited;
   for (Voice& v : voices) v.symbols.set_limited(limited);
+}
+
+Voice& Tune::add_voice() {
+  if (spare_.empty()) {
+    voices.emplace_back();
+  } else {
+    voices.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+  }
+  Voice& v = voices.back();
+  v.symbols.set_limited(limited_);
+  return v;
+}
+
+namespace {
+
+// The copy in `at` of `s`, a symbol of the tune copied; null for null.
+const Symbol* copy_of(const std::unordered_map<const Symbol*, const Symbol*>& at,
+                      const Symbol* s) {
+  if (s == nullptr) return nullptr;
+  const auto found = at.find(s);
+  return found != at.end() ? found->second : nullptr;
+}
+
+// Copies the symbols of `from` to the end of `to`, recording each copy in
+// `at`.
+void copy_symbols(const SymbolList& from, SymbolList& to,
+                  std::unordered_map<const Symbol*, const Symbol*>& at) {
+  for (const Symbol* s = from.first(); s != nullptr; s = s->next) {
+    Symbol* c = to.append(s->type);
+    c->u = s->u;
+    c->newline = s->newline;
+    c->justify = s->justify;
+    at[s] = c;
+  }
+}
+
+}  // namespace
+
+void Tune::copy_from(const Tune& from) {
+  clear();
+  set_limited(from.limited_);
+  header = from.header;
+  key_field = from.key_field;
+  meter_field = from.meter_field;
+  tempo_field = from.tempo_field;
+  opening_bars = from.opening_bars;
+  body_length = from.body_length;
+  body_meter = from.body_meter;
+  std::unordered_map<const Symbol*, const Symbol*> at;
+  for (size_t i = 0; i < from.voices.size(); ++i) {
+    const Voice& src = from.voices[i];
+    Voice& dst = i == 0 ? melody() : add_voice();
+    dst.id = src.id;
+    dst.definition = src.definition;
+    dst.staves = src.staves;
+    dst.words = src.words;
+    dst.loose_decorations = src.loose_decorations;
+    dst.note_words = src.note_words;
+    dst.verses = src.verses;
+    dst.verse = src.verse;
+    copy_symbols(src.symbols, dst.symbols, at);
+  }
+  for (size_t i = 0; i < voices.size(); ++i) {
+    Voice& v = voices[i];
+    const Voice& src = from.voices[i];
+    for (NoteWord& nw : v.note_words) nw.note = copy_of(at, nw.note);
+    v.words_from = copy_of(at, src.words_from);
+    v.entry_after = copy_of(at, src.entry_after);
+  }
 }

@@ -122,6 +122,10 @@ struct Tune {
   // Whether each voice holds at most MAX_N_BLOCKS blocks of symbols (the
   // strict reading's bound): for the voices there are and those added.
   void set_limited(bool limited);
+  // Makes this tune a copy of `from` (which must be another tune), whose
+  // symbols, words and entries point into this tune's own symbols. Its
+  // storage is kept as `clear` keeps it.
+  void copy_from(const Tune& from);
 
   TuneHeader header;         // as the driver read it; given anew for each tune
   std::deque<Voice> voices;  // at least one; the first is the melody
@@ -136,6 +140,10 @@ struct Tune {
   std::optional<std::string> body_meter;
 
  private:
+  // A voice after the first, empty, its storage taken from `spare_` when
+  // there is some.
+  Voice& add_voice();
+
   // Voices of earlier tunes, emptied, whose symbols' storage the next
   // voices take.
   std::vector<Voice> spare_;
