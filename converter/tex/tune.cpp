@@ -15,6 +15,7 @@
 #include "converter/tex/attributes.h"
 #include "converter/tex/bar.h"
 #include "converter/tex/beam.h"
+#include "converter/tex/voice_merge.h"
 #include "converter/tex/voices.h"
 #include "converter/tex/words.h"
 #include "converter/tex/writer.h"

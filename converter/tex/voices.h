@@ -31,6 +31,9 @@ struct VoiceLayout {
   std::vector<const Voice*> voices() const;
 };
 
+// Whether `s` is a note or rest that takes time in its bar.
+bool is_timed(const Symbol* s);
+
 // The voices of `tune` that print, each on a staff of its own, top first:
 // every voice with a note or rest, but the voice overlay.
 std::vector<const Voice*> printed_voices(const Tune& tune);
@@ -44,22 +47,6 @@ VoiceLayout voice_layout(const Tune& tune);
 // The staves a score layout describes, with the voices of `voices` that it
 // names (see `voice_layout`); no staff when it names none of them.
 VoiceLayout read_score(const ScoreLayout& score, const std::vector<const Voice*>& voices);
-
-// Merges the voices of `layout` into `score`, emptied first, and records in
-// `copies` the copy of each symbol copied. The first voice gives the bar
-// lines, the line ends and the fields; the others their notes. Bars are the
-// voices' bars with notes in them, counted from the tune's start or, for a
-// voice that enters after the first voice's music began and fits after that
-// point, from where it entered; a voice with no bar where another has one
-// gets a rest of the bar's length there (with a warning where its music
-// ended early). A grace note takes a note space of its own, on every
-// staff. The note spaces that keep the voices together are recorded in the
-// writer's state.
-// Two voices on one staff are written one after the other, the second
-// going back to the bar's start; the first has its stems up, the others
-// down.
-void merge_voices(TexWriter& w, const VoiceLayout& layout, SymbolList& score,
-                  std::unordered_map<const Symbol*, const Symbol*>& copies);
 
 // The instrument of each staff of `layout` (top first), 1 the lowest: a
 // brace's staves are one instrument (but for MusicTeX), every other staff

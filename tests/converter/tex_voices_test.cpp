@@ -2,6 +2,7 @@
 // fall into the bars of the score, read from small tunes written in blocks,
 // line by line, inline, with a short voice and with a voice that enters
 // late; and the note spaces that keep notes that begin together together.
+#include "converter/tex/voice_merge.h"
 #include "converter/tex/voices.h"
 
 #include <gtest/gtest.h>
