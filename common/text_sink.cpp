@@ -21,7 +21,7 @@ void TextSink::grow(size_t more) {
 }
 
 size_t TextSink::lines() const {
-  if (counted_ == size_) return lines_;
+  if (!counting_ || counted_ == size_) return lines_;
   lines_ += static_cast<size_t>(std::count(data_.get() + counted_, data_.get() + size_, '\n'));
   counted_ = size_;
   return lines_;
@@ -29,7 +29,7 @@ size_t TextSink::lines() const {
 
 void TextSink::withdraw() {
   if (mark_ == NO_MARK) return;
-  if (counted_ > mark_) {
+  if (counting_ && counted_ > mark_) {
     lines_ -= static_cast<size_t>(std::count(data_.get() + mark_, data_.get() + counted_, '\n'));
     counted_ = mark_;
   }
@@ -43,7 +43,7 @@ void TextSink::keep() {
 }
 
 bool TextSink::write_out() {
-  lines();  // the line ends of what leaves the buffer stay counted
+  if (counting_) lines();  // the line ends of what leaves the buffer stay counted
   counted_ = 0;
   const size_t size = size_;
   size_ = 0;

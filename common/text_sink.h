@@ -65,9 +65,14 @@ class TextSink {
   // What has not gone to a file yet; everything, when there is none.
   std::string_view text() const { return std::string_view(data_.get(), size_); }
 
-  // The lines appended so far: the line ends in everything kept, whether
-  // handed to the file or waiting, and in the marked part. A withdrawn part
-  // takes its line ends with it.
+  // Counts the lines appended from now on (before anything is appended):
+  // a sink counts them only for a reader of `lines`, since counting costs
+  // a pass over all it writes.
+  void count_lines() { counting_ = true; }
+  // The lines appended so far by a sink that counts them: the line ends in
+  // everything kept, whether handed to the file or waiting, and in the
+  // marked part. A withdrawn part takes its line ends with it. 0 for a sink
+  // that does not count.
   size_t lines() const;
 
  private:
@@ -93,4 +98,5 @@ class TextSink {
   mutable size_t lines_ = 0;
   mutable size_t counted_ = 0;
   bool write_failed_ = false;  // a write failed: nothing more is written
+  bool counting_ = false;      // the lines are counted (`count_lines`)
 };

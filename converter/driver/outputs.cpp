@@ -19,9 +19,10 @@ bool has_music(const Tune& tune) {
 }  // namespace
 
 TexOutput::TexOutput(TexPackage package, const Settings& settings, Diagnostics& diagnostics,
-                     const std::string& name)
+                     const std::string& name, bool counted)
     : writer_(package, settings) {
   writer_.set_diagnostics(diagnostics);
+  if (counted) writer_.count_lines();
   if (!name.empty()) writer_.open(name);
 }
 
@@ -53,12 +54,13 @@ void TexOutput::tex_line(const std::string& text) { draw_text(writer_, nullptr, 
 
 IndexOutput::IndexOutput(const std::string& format, const Settings& settings,
                          SelectionState& selection, MeterState& meter, Diagnostics& diagnostics,
-                         const std::string& name)
+                         const std::string& name, bool counted)
     : settings_(settings),
       selection_(selection),
       meter_(meter),
       diagnostics_(diagnostics),
       writer_(format, settings.utf8 ? TextMode::kUtf8 : TextMode::kBytes) {
+  if (counted) sink_.count_lines();
   if (!sink_.open(name)) g_error("cannot open file %s", name.c_str());
 }
 

@@ -49,7 +49,8 @@ class MainOutput : public TuneOutput {
   virtual bool write_tune(const Tune& tune) = 0;
   // A line of TeX given among the selections or the file's lines.
   virtual void tex_line(const std::string& text) = 0;
-  // The lines written so far, a withdrawn part's not counted.
+  // The lines written so far, a withdrawn part's not counted, by an output
+  // made to count them (for the manifest); else 0.
   virtual size_t lines() const = 0;
   // The TeX writer that the header's banner and Z: texts go to, or null.
   virtual TexWriter* tex() { return nullptr; }
@@ -60,9 +61,9 @@ class TexOutput : public MainOutput {
  public:
   // Writes for `package` under `settings` (which must outlive it), its
   // warnings to `diagnostics`; into `name`, or into memory (a trial's)
-  // when `name` is empty.
+  // when `name` is empty; `counted`: it counts its lines.
   TexOutput(TexPackage package, const Settings& settings, Diagnostics& diagnostics,
-            const std::string& name);
+            const std::string& name, bool counted = false);
 
   bool write_tune(const Tune& tune) override;
   void tex_line(const std::string& text) override;
@@ -84,9 +85,11 @@ class IndexOutput : public MainOutput {
  public:
   // Writes into `name` in the layout of `format` under `settings`; the
   // joint numbers are counted by `selection`, the default lengths derived
-  // from the time base `meter`; the messages go to `diagnostics`.
+  // from the time base `meter`; the messages go to `diagnostics`;
+  // `counted`: it counts its lines.
   IndexOutput(const std::string& format, const Settings& settings, SelectionState& selection,
-              MeterState& meter, Diagnostics& diagnostics, const std::string& name);
+              MeterState& meter, Diagnostics& diagnostics, const std::string& name,
+              bool counted = false);
 
   bool write_tune(const Tune& tune) override;
   void tex_line(const std::string&) override {}

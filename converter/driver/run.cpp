@@ -90,13 +90,14 @@ void Run::open_transposed() {
 void Run::open_output() {
   const std::string name = main_output_name();
   if (!index_kind()) {
-    main_ = std::make_unique<TexOutput>(options_.package, settings_, diagnostics_, name);
+    main_ = std::make_unique<TexOutput>(options_.package, settings_, diagnostics_, name,
+                                        !options_.manifest_name.empty());
   } else {
     std::string format;
     get_index(format, "index.fmt");
     nbars_ = bars_wanted(format);
     main_ = std::make_unique<IndexOutput>(format, settings_, selection_, carried_.meter,
-                                          diagnostics_, name);
+                                          diagnostics_, name, !options_.manifest_name.empty());
   }
   add_output(name);
 }

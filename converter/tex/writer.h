@@ -116,7 +116,9 @@ class TexWriter {
   }
   // What has not gone to a file: everything, while no file is open.
   std::string_view text() const { return sink_.text(); }
-  // The lines written so far, a withdrawn part's lines not counted.
+  // Counts the lines written from now on (see TextSink::count_lines), and
+  // the lines written so far, a withdrawn part's lines not counted.
+  void count_lines() { sink_.count_lines(); }
   size_t lines() const { return sink_.lines(); }
   // Starts a part (a tune) that may be withdrawn: the output from here on
   // and the typesetting state as it is now.

@@ -13,6 +13,7 @@ namespace {
 
 TEST(TextSinkLines, CountsLineEndsKeptAndForgetsAWithdrawnPart) {
   TextSink sink;
+  sink.count_lines();
   EXPECT_EQ(sink.lines(), 0u);
   sink.append("one\ntwo\n");
   sink.append('x');  // a line begun counts once it ends
@@ -35,6 +36,7 @@ TEST(TextSinkLines, LinesHandedToTheFileStayCounted) {
                             ("text_sink_lines_" + std::to_string(getpid()) + ".txt"))
                                .string();
   TextSink sink;
+  sink.count_lines();
   ASSERT_TRUE(sink.open(path));
   // Far more than a block: the early lines leave the buffer for the file.
   const std::string line(99, 'a');
@@ -50,6 +52,17 @@ TEST(TextSinkLines, LinesHandedToTheFileStayCounted) {
   EXPECT_TRUE(sink.close());
   EXPECT_EQ(std::filesystem::file_size(path), 10000u * 100 + 4);
   std::remove(path.c_str());
+}
+
+// A sink counts lines only when asked to, before its first text.
+TEST(TextSinkLines, ASinkNotAskedCountsNothing) {
+  TextSink sink;
+  sink.append("one\ntwo\n");
+  sink.mark();
+  sink.append("three\n");
+  sink.withdraw();
+  EXPECT_EQ(sink.lines(), 0u);
+  EXPECT_EQ(sink.text(), "one\ntwo\n");
 }
 
 }  // namespace
