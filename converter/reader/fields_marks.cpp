@@ -218,6 +218,7 @@ void gchord_element(TuneReader& r, const Element& e) {
 }
 
 void waiting_gchord_element(TuneReader& r, const Element& e) {
+  r.pending = true;
   if (is_annotation(r, e.inner)) {
     add_annotation(r, r.pending_annotations, e.inner);
     return;
@@ -259,6 +260,8 @@ void mark_element(TuneReader& r, const Element& e) {
 }
 
 void skipped_decoration_element(TuneReader& r, const Element& e) {
+  r.pending = true;
+  r.tune().undrawn_decorations = true;
   r.pending_decorations.push_back(
       Decoration{std::string(e.inner), decoration_kind(e.inner), '\0'});
 }

@@ -227,16 +227,27 @@ void scan_music_line(TuneReader& r, const std::string& line) {
   }
   const char* start = line.c_str();
   const char* p = start;
-  // Only the lenient reading's messages name their column.
-  Diagnostics* const columns = r.settings().lenient ? &r.diagnostics() : nullptr;
-  while (*p != '\0') {
-    if (r.nbars == 0 && r.nbars_wanted != 0) break;
-    const Element e = next_element(r, p, start);
-    if (columns != nullptr) columns->set_column(p - start + 1);
-    take_element(r, e);
-    p += e.length;
+  // The lenient reading's messages name the column of the element being
+  // read (its text, where each element's step puts it); an error leaves
+  // the line with its column kept, since the line is gone when the error
+  // is told.
+  Diagnostics& diagnostics = r.diagnostics();
+  // A line read within a line (a voice overlay's) gives the outer one back.
+  const Diagnostics::WatchedLine outer = diagnostics.watched_line();
+  diagnostics.watch_line({start, start + line.size(), &r.syntax.token_ptr});
+  try {
+    while (*p != '\0') {
+      if (r.nbars == 0 && r.nbars_wanted != 0) break;
+      const Element e = next_element(r, p, start);
+      take_element(r, e);
+      p += e.length;
+    }
+  } catch (...) {
+    diagnostics.set_column(p - start + 1);
+    diagnostics.watch_line(outer);
+    throw;
   }
-  if (columns != nullptr) columns->set_column(0);
+  diagnostics.watch_line(outer);
   if (!r.input().just_comment()) {
     SyntaxState& sx = r.syntax;
     if (r.nbars != 0 && !sx.current_bar.empty() && r.bars.bar_no < 3) {

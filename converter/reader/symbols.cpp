@@ -58,17 +58,9 @@ void complete_note(TuneReader& r) {
   if (n->type == NORMAL_NOTE) count_normal_note(r, n);
 }
 
-}  // namespace
-
-void new_symbol(TuneReader& r, SymbolKind type) {
-  complete_note(r);
-  Symbol* sym = r.voice->symbols.append(type);
-  r.last_made = sym;
-  if (type == BAR) r.last_bar = &sym->u.bar;
-  r.note = (type == NOTE) ? &sym->u.note : nullptr;
-  // Chord names, annotations and decorations met before blanks, a tuplet
-  // or a line end belong to the next note that is not a grace note.
-  if (r.note == nullptr || r.syntax.env[IN_GRACE] != 0) return;
+// Gives the open note what waited for it (see `new_symbol`). Apart from
+// the path every symbol takes, which only tests whether anything waits.
+[[gnu::noinline]] void attach_pending(TuneReader& r) {
   if (!r.pending_gchord.empty()) {
     r.note->has_gchord = true;
     r.note->gchord = std::move(r.pending_gchord);
@@ -82,6 +74,20 @@ void new_symbol(TuneReader& r, SymbolKind type) {
     for (Decoration& d : r.pending_decorations) r.note->decorations.push_back(std::move(d));
     r.pending_decorations.clear();
   }
+  r.pending = false;
+}
+
+}  // namespace
+
+void new_symbol(TuneReader& r, SymbolKind type) {
+  complete_note(r);
+  Symbol* sym = r.voice->symbols.append(type);
+  r.last_made = sym;
+  if (type == BAR) r.last_bar = &sym->u.bar;
+  r.note = (type == NOTE) ? &sym->u.note : nullptr;
+  // Chord names, annotations and decorations met before blanks, a tuplet
+  // or a line end belong to the next note that is not a grace note.
+  if (r.note != nullptr && r.pending && r.syntax.env[IN_GRACE] == 0) attach_pending(r);
 }
 
 void complete_last_note(TuneReader& r) {

@@ -90,6 +90,9 @@ class TuneReader {
   std::string pending_annotations;  // lenient: annotations waiting for the next note
   // Lenient: decorations no mark draws, waiting for the next note.
   std::vector<Decoration> pending_decorations;
+  // Lenient: a chord name, an annotation or a decoration waits for the
+  // next note (set by whoever makes one wait).
+  bool pending = false;
   Voice* line_voice = nullptr;      // lenient: the voice of the lines being read, once named
   // Lenient: the first voice's last symbol before its line of music read
   // last; null before its first.

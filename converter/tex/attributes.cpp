@@ -298,8 +298,7 @@ struct Undrawn {
 }  // namespace
 
 void report_undrawn_decorations(TexWriter& w, const Tune& tune) {
-  // Only the lenient reading keeps decorations by name.
-  if (!w.settings().lenient) return;
+  if (!tune.undrawn_decorations) return;
   Undrawn undrawn;
   for (const Voice& v : tune.voices) {
     const Symbol* head = v.symbols.first();

@@ -37,13 +37,21 @@ void Diagnostics::end_tune() {
   column_ = 0;
 }
 
+long Diagnostics::column() const {
+  if (column_ > 0 || line_.element == nullptr) return column_;
+  const char* at = *line_.element;
+  if (at == nullptr || at < line_.start || at > line_.end) return 0;
+  return at - line_.start + 1;
+}
+
 std::string Diagnostics::where() const {
   const long line = at_ != nullptr ? at_->line : 0;
   if (!lenient_ || !in_tune_) return format("line no. %ld", line);
   std::string text = "tune X:" + number_;
   if (!title_.empty()) text += " \"" + title_ + "\"";
   text += format(", line no. %ld", line);
-  if (column_ > 0) text += format(", column %ld", column_);
+  const long column = this->column();
+  if (column > 0) text += format(", column %ld", column);
   return text;
 }
 

@@ -55,6 +55,16 @@ class Diagnostics {
   // The column (from 1) of the element being read on the line; 0 when the
   // reader is not within a line of music.
   void set_column(long column) { column_ = column; }
+  // While a line of music is read: the column is that of `*element` (the
+  // element being read) in the line from `start` to `end`, read when a
+  // message is made; all null for none.
+  struct WatchedLine {
+    const char* start = nullptr;
+    const char* end = nullptr;
+    const char* const* element = nullptr;
+  };
+  void watch_line(const WatchedLine& line) { line_ = line; }
+  const WatchedLine& watched_line() const { return line_; }
   // Whether messages name their tune and column (the lenient reading).
   void set_lenient(bool lenient) { lenient_ = lenient; }
   // The tune being read: its reference number as written and its first
@@ -96,8 +106,12 @@ class Diagnostics {
   std::string where() const;
   void put(const std::string& line);
 
+  // The column of a message: `column_`, or that of the element watched.
+  long column() const;
+
   const InputPosition* at_ = nullptr;
   long column_ = 0;
+  WatchedLine line_;
   bool lenient_ = false;
   bool in_tune_ = false;
   std::string number_;  // the tune's reference number, stripped

@@ -78,6 +78,7 @@ void Tune::clear() {
   opening_bars.clear();
   body_length.reset();
   body_meter.reset();
+  undrawn_decorations = false;
 }
 
 Voice& Tune::voice(const std::string& id, const VoiceDefinition& definition) {
@@ -143,6 +144,7 @@ void Tune::copy_from(const Tune& from) {
   opening_bars = from.opening_bars;
   body_length = from.body_length;
   body_meter = from.body_meter;
+  undrawn_decorations = from.undrawn_decorations;
   std::unordered_map<const Symbol*, const Symbol*> at;
   for (size_t i = 0; i < from.voices.size(); ++i) {
     const Voice& src = from.voices[i];

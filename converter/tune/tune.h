@@ -138,6 +138,9 @@ struct Tune {
   std::string opening_bars;
   std::optional<std::string> body_length;
   std::optional<std::string> body_meter;
+  // Lenient: a decoration that no mark draws was read (so that a writer
+  // looks for them only in a tune that has some).
+  bool undrawn_decorations = false;
 
  private:
   // A voice after the first, empty, its storage taken from `spare_` when
