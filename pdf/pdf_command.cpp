@@ -11,9 +11,11 @@
 
 #include "pdf/book.h"
 #include "pdf/manifest.h"
+#include "pdf/paths.h"
 #include "pdf/process.h"
 #include "pdf/text_files.h"
 #include "pdf/typeset.h"
+#include "pdf/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -24,131 +26,6 @@ constexpr const char* kTexPackages =
 
 void say(const std::string& text) {
   std::fprintf(stderr, "morvalen-pdf: %s\n", text.c_str());
-}
-
-bool is_file(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && fs::is_regular_file(path, error);
-}
-
-// A fresh folder for the run's files, removed with everything in it when
-// the run ends.
-class WorkFolder {
- public:
-  WorkFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                          "/morvalen-pdf.XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~WorkFolder() {
-    std::error_code error;
-    const char* keep = std::getenv("MORVALEN_PDF_KEEP");
-    if (keep != nullptr && *keep != '\0') {
-      std::fprintf(stderr, "morvalen-pdf: the work folder is kept: %s\n", path_.c_str());
-    } else if (!path_.empty()) {
-      fs::remove_all(path_, error);
-    }
-  }
-  WorkFolder(const WorkFolder&) = delete;
-  WorkFolder& operator=(const WorkFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// `text` with every mention of the work folder taken out, so that no
-// report names a file that is gone when the user reads it.
-std::string without_folder(std::string text, const std::string& folder) {
-  for (size_t at = text.find(folder); at != std::string::npos;
-       at = text.find(folder, at)) {
-    size_t end = at + folder.size();
-    if (end < text.size() && text[end] == '/') ++end;
-    text.erase(at, end - at);
-  }
-  return text;
-}
-
-std::string absolute(const std::string& path) {
-  if (path.empty() || path[0] == '/' || path == "-") return path;
-  std::error_code error;
-  fs::path here = fs::current_path(error);
-  return (here / path).string();
-}
-
-// The macro file: $MORVALEN_HEADER, else the installed one beside the
-// program, else the source tree's.
-std::string find_header(const PdfSetup& setup) {
-  if (const char* given = std::getenv("MORVALEN_HEADER");
-      given != nullptr && *given != '\0') {
-    return given;
-  }
-  std::string installed = setup.own_folder + "/../share/morvalen/header.tex";
-  if (!setup.own_folder.empty() && is_file(installed)) return installed;
-  if (!setup.source_examples.empty()) return setup.source_examples + "/header.tex";
-  return "";
-}
-
-// The program `name`: from the environment variable `variable`, else
-// beside this one, else on the PATH.
-std::string find_tool(const char* name, const char* variable, const PdfSetup& setup) {
-  if (const char* given = std::getenv(variable); given != nullptr && *given != '\0')
-    return given;
-  return find_program(name, setup.own_folder);
-}
-
-// Whether `text` is valid UTF-8 (shortest forms, no surrogates).
-bool valid_utf8(const std::string& text) {
-  for (size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    int more = c < 0x80                 ? 0
-               : c >= 0xC2 && c <= 0xDF ? 1
-               : c >= 0xE0 && c <= 0xEF ? 2
-               : c >= 0xF0 && c <= 0xF4 ? 3
-                                        : -1;
-    if (more < 0 || i + static_cast<size_t>(more) >= text.size()) return false;
-    for (int k = 1; k <= more; ++k) {
-      unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-      if ((next & 0xC0) != 0x80) return false;
-      // The second byte's range where the first allows less.
-      if (k == 1 && ((c == 0xE0 && next < 0xA0) || (c == 0xED && next > 0x9F) ||
-                     (c == 0xF0 && next < 0x90) || (c == 0xF4 && next > 0x8F))) {
-        return false;
-      }
-    }
-    i += static_cast<size_t>(more) + 1;
-  }
-  return true;
-}
-
-// Whether the tune files are UTF-8: every one valid, and one with a letter
-// outside ASCII. The book's index then counts characters and folds accents.
-bool files_in_utf8(const std::vector<Selection>& selections) {
-  bool beyond_ascii = false;
-  for (const Selection& selection : selections) {
-    if (selection.file == "-") return false;
-    std::string path = absolute(selection.file);
-    if (!is_file(path)) path += ".abc";
-    std::string text = read_file(path);
-    if (!valid_utf8(text)) return false;
-    for (char c : text)
-      beyond_ascii = beyond_ascii || static_cast<unsigned char>(c) >= 0x80;
-  }
-  return beyond_ascii;
-}
-
-// `file` without ".abc" at its end.
-std::string without_abc(std::string file) {
-  if (file.size() > 4 && file.compare(file.size() - 4, 4, ".abc") == 0) {
-    file.resize(file.size() - 4);
-  }
-  return file;
-}
-
-// A file name without its folders and without ".abc".
-std::string file_stem(const std::string& file) {
-  return without_abc(fs::path(file).filename().string());
 }
 
 class PdfRun {
