@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -313,6 +314,145 @@ void show_progress(const TypesetJob& job, std::vector<Part>& parts, size_t total
   std::fflush(stderr);
 }
 
+// The parts of `tunes`: at least about 20 tunes each, as many as may run
+// at once. In a book the first part is the smaller (see PageChain).
+std::vector<Part> make_parts(const TypesetJob& job, const std::vector<BookTune>& tunes) {
+  int count = std::max(1, std::min(job.jobs, static_cast<int>(tunes.size() / 20)));
+  std::vector<std::vector<int>> shares = share_out(tunes, count, job.book ? 0.5 : 1.0);
+  std::vector<Part> parts(shares.size());
+  for (size_t i = 0; i < shares.size(); ++i) {
+    parts[i].name = job.name + std::to_string(i + 1);
+    parts[i].ids = shares[i];
+  }
+  return parts;
+}
+
+// The page number each part starts on, passed from part to part. In a
+// book the pages show their numbers, so a part's last pass waits for the
+// pages of the parts before it; the first part is the smallest, so that
+// its last pass is done about when the next part's first pass is.
+class PageChain {
+ public:
+  PageChain(size_t parts, int first_page) : first_page_(parts + 1, -1) {
+    first_page_[0] = first_page;
+  }
+
+  // Waits until the first page of part `k` is known, or a part before it
+  // failed; returns that page, or -1 when no number will come.
+  int wait(size_t k) {
+    std::unique_lock<std::mutex> wait(lock_);
+    told_.wait(wait, [&] { return first_page_[k] >= 0 || stopped_; });
+    return first_page_[k];
+  }
+
+  // Tells the parts that wait that part `k + 1` starts on `next_page`, and
+  // (`failure`) that a part failed.
+  void publish(size_t k, int next_page, bool failure) {
+    std::lock_guard<std::mutex> guard(lock_);
+    first_page_[k + 1] = next_page;
+    stopped_ = stopped_ || failure;
+    told_.notify_all();
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable told_;
+  std::vector<int> first_page_;  // each part's, once known
+  bool stopped_ = false;         // a part failed: no number will come
+};
+
+// Runs the passes of part `k` on its own: the first pass (leaving out the
+// tunes that stop TeX), musixflx, in a book the wait for its first page,
+// the last pass and its PDF.
+void typeset_part(const TypesetJob& job, Typesetter& setter, PageChain& pages, Part& part,
+                  size_t k) {
+  part.outcome = setter.settle(part, false);
+  bool flx = part.outcome.ok && setter.spacing_pass(part.name);
+  if (job.book) {
+    int first_page = pages.wait(k);
+    if (first_page < 0) {
+      pages.publish(k, -1, true);
+      return;
+    }
+    part.first_page = first_page;
+  }
+  if (part.outcome.ok) part.outcome = setter.last_pass(part, flx);
+  part.pages = part.outcome.ok ? part.outcome.pages : 0;
+  pages.publish(k, part.first_page + part.pages, !part.outcome.ok);
+  if (part.outcome.ok && !part.ids.empty()) {
+    Command pdf{{job.tools.dvipdf, "-q", part.name + ".dvi"},
+                job.folder,
+                job.folder + "/" + part.name + ".dvipdf"};
+    if (run_command(pdf) != 0) part.outcome.failure = "the DVI-to-PDF converter failed";
+  }
+}
+
+// Shows the progress line of the parts' passes, a new line for the last
+// pass, until all `parts` are `done`.
+void watch_progress(const TypesetJob& job, std::vector<Part>& parts, size_t total,
+                    const std::atomic<int>& done) {
+  int shown = 1;
+  while (done < static_cast<int>(parts.size())) {
+    int pass = 2;
+    for (Part& part : parts) pass = std::min(pass, std::max(1, part.pass.load()));
+    if (pass > shown) std::fputc('\n', stderr);
+    shown = pass;
+    show_progress(job, parts, total, pass == 1 ? "first pass" : "last pass");
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  std::fputc('\n', stderr);
+}
+
+// Typesets the `parts` of `total` tunes, each in a thread of its own.
+void run_parts(const TypesetJob& job, Typesetter& setter, std::vector<Part>& parts,
+               size_t total) {
+  PageChain pages(parts.size(), job.first_page);
+  std::atomic<int> done{0};
+  std::vector<std::thread> threads;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    threads.emplace_back([&job, &setter, &pages, &parts, &done, k] {
+      typeset_part(job, setter, pages, parts[k], k);
+      ++done;
+    });
+  }
+  if (job.progress) watch_progress(job, parts, total, done);
+  for (std::thread& thread : threads) thread.join();
+}
+
+// Reads the page of each tune's heading from the parts' page files.
+void read_pages(const TypesetJob& job, const std::vector<Part>& parts,
+                std::vector<BookTune>& tunes) {
+  for (const Part& part : parts) {
+    if (part.ids.empty()) continue;
+    std::istringstream in(read_file(job.folder + "/" + part.name + ".pg"));
+    int id = 0, at = 0;
+    while (in >> id >> at) {
+      if (id >= 0 && static_cast<size_t>(id) < tunes.size())
+        tunes[static_cast<size_t>(id)].page = at;
+    }
+  }
+}
+
+// The outcome of the typeset `parts`: the first part's failure, or their
+// PDFs and pages, with each tune's page in a book.
+TypesetResult gather(const TypesetJob& job, const std::vector<Part>& parts,
+                     std::vector<BookTune>& tunes) {
+  TypesetResult result;
+  for (const Part& part : parts) {
+    if (!part.outcome.ok || !part.outcome.failure.empty()) {
+      result.error = part.outcome.failure.empty() ? Typesetter::message_of(part.outcome)
+                                                  : part.outcome.failure;
+      return result;
+    }
+    if (part.ids.empty()) continue;
+    result.pdfs.push_back(job.folder + "/" + part.name + ".pdf");
+    result.pages += part.pages;
+  }
+  if (job.book) read_pages(job, parts, tunes);
+  result.ok = true;
+  return result;
+}
+
 }  // namespace
 
 std::string tex_escape(const std::string& text) {
@@ -374,100 +514,8 @@ std::string typeset_plain(const std::string& folder, const std::string& name,
 }
 
 TypesetResult typeset(const TypesetJob& job, std::vector<BookTune>& tunes) {
-  TypesetResult result;
   Typesetter setter(job, tunes);
-  // Parts of at least about 20 tunes each, as many as may run at once. In
-  // a book the first part is the smaller (see below).
-  int count = std::max(1, std::min(job.jobs, static_cast<int>(tunes.size() / 20)));
-  std::vector<std::vector<int>> shares = share_out(tunes, count, job.book ? 0.5 : 1.0);
-  std::vector<Part> parts(shares.size());
-  for (size_t i = 0; i < shares.size(); ++i) {
-    parts[i].name = job.name + std::to_string(i + 1);
-    parts[i].ids = shares[i];
-  }
-
-  // Each part runs its passes on its own: the first pass (leaving out the
-  // tunes that stop TeX), musixflx, the last pass and its PDF. In a book
-  // the pages show their numbers, so a part's last pass waits for the
-  // pages of the parts before it; the first part is the smallest, so that
-  // its last pass is done about when the next part's first pass is.
-  std::mutex lock;
-  std::condition_variable told;
-  std::vector<int> first_page(parts.size() + 1, -1);  // each part's, once known
-  first_page[0] = job.first_page;
-  bool stopped = false;  // a part failed: no number will come
-  std::atomic<int> done{0};
-  auto run_part = [&](size_t k) {
-    Part& part = parts[k];
-    auto publish = [&](int next_page, bool failure) {
-      std::lock_guard<std::mutex> guard(lock);
-      first_page[k + 1] = next_page;
-      stopped = stopped || failure;
-      told.notify_all();
-    };
-    part.outcome = setter.settle(part, false);
-    bool flx = part.outcome.ok && setter.spacing_pass(part.name);
-    if (job.book) {
-      std::unique_lock<std::mutex> wait(lock);
-      told.wait(wait, [&] { return first_page[k] >= 0 || stopped; });
-      if (first_page[k] < 0) {
-        wait.unlock();
-        publish(-1, true);
-        return;
-      }
-      part.first_page = first_page[k];
-    }
-    if (part.outcome.ok) part.outcome = setter.last_pass(part, flx);
-    part.pages = part.outcome.ok ? part.outcome.pages : 0;
-    publish(part.first_page + part.pages, !part.outcome.ok);
-    if (part.outcome.ok && !part.ids.empty()) {
-      Command pdf{{job.tools.dvipdf, "-q", part.name + ".dvi"},
-                  job.folder,
-                  job.folder + "/" + part.name + ".dvipdf"};
-      if (run_command(pdf) != 0) part.outcome.failure = "the DVI-to-PDF converter failed";
-    }
-  };
-  std::vector<std::thread> threads;
-  for (size_t k = 0; k < parts.size(); ++k) {
-    threads.emplace_back([&run_part, &done, k] {
-      run_part(k);
-      ++done;
-    });
-  }
-  if (job.progress) {
-    int shown = 1;
-    while (done < static_cast<int>(parts.size())) {
-      int pass = 2;
-      for (Part& part : parts) pass = std::min(pass, std::max(1, part.pass.load()));
-      if (pass > shown) std::fputc('\n', stderr);
-      shown = pass;
-      show_progress(job, parts, tunes.size(), pass == 1 ? "first pass" : "last pass");
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
-    std::fputc('\n', stderr);
-  }
-  for (std::thread& thread : threads) thread.join();
-  for (Part& part : parts) {
-    if (!part.outcome.ok || !part.outcome.failure.empty()) {
-      result.error = part.outcome.failure.empty() ? Typesetter::message_of(part.outcome)
-                                                  : part.outcome.failure;
-      return result;
-    }
-    if (part.ids.empty()) continue;
-    result.pdfs.push_back(job.folder + "/" + part.name + ".pdf");
-    result.pages += part.pages;
-  }
-  if (job.book) {
-    for (const Part& part : parts) {
-      if (part.ids.empty()) continue;
-      std::istringstream in(read_file(job.folder + "/" + part.name + ".pg"));
-      int id = 0, at = 0;
-      while (in >> id >> at) {
-        if (id >= 0 && static_cast<size_t>(id) < tunes.size())
-          tunes[static_cast<size_t>(id)].page = at;
-      }
-    }
-  }
-  result.ok = true;
-  return result;
+  std::vector<Part> parts = make_parts(job, tunes);
+  run_parts(job, setter, parts, tunes.size());
+  return gather(job, parts, tunes);
 }
