@@ -394,6 +394,7 @@ KeyText read_key_text(std::string_view text) {
   KeyText k;
   split_key_settings(text, k.key, k.settings);
   k.names_key = names_key(k.key);
+  if (!k.settings.empty()) k.clef = read_clef_settings(k.settings);
   const size_t start = k.key.find_first_not_of(" \t");
   k.none = start == std::string::npos || lowered(std::string_view(k.key).substr(start, 4)) == "none";
   return k;
@@ -482,11 +483,8 @@ StaffClef start_clef(const Tune& tune, const Voice& voice) {
 }
 
 StaffClef field_clef(const Field& key, const StaffClef& before) {
-  std::string text, settings;
-  split_key_settings(std::string_view(key.string).substr(std::min<size_t>(2, key.string.size())),
-                     text, settings);
   StaffClef clef = before;
-  if (!settings.empty()) clef.apply(read_clef_settings(settings));
+  if (key.value) clef.apply(key.value->key.clef);
   return clef;
 }
 

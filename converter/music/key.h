@@ -12,6 +12,7 @@
 #include "converter/music/transpose.h"
 #include "converter/music/voice_definition.h"
 #include "converter/tune/diagnostics.h"
+#include "converter/tune/key_text.h"
 #include "converter/tune/symbol.h"
 #include "converter/tune/tune.h"
 
@@ -97,14 +98,8 @@ void split_key_settings(std::string_view text, std::string& key, std::string& se
 bool names_key(std::string_view key);
 
 // Lenient: a K: text (after "K:", its comment stripped) read once into
-// what every reader of it needs.
-struct KeyText {
-  std::string key;         // the key as written, which `sharps_flats` reads
-  std::string settings;    // the settings after it (see `split_key_settings`)
-  bool names_key = false;  // a tonic, a pipe key or "none" is given
-  bool none = false;       // no key is given, or "none" in any case ("None")
-                           // is: the music is in C
-};
+// what every reader of it needs (the key is what `sharps_flats` reads, the
+// settings as `split_key_settings` cuts them).
 KeyText read_key_text(std::string_view text);
 
 

@@ -165,8 +165,8 @@ StrictTempo read_strict_tempo(std::string_view text_in, int16_t unit) {
 void read_tempo_field(Field& field) {
   const std::string_view text =
       std::string_view(field.string).substr(std::min<size_t>(2, field.string.size()));
-  auto tempo = std::make_shared<Tempo>();
-  tempo->strict = read_strict_tempo(text, field.info1);
-  tempo->mark = read_tempo_mark(text, field.info1);
-  field.tempo = std::move(tempo);
+  auto value = std::make_shared<FieldText>();
+  value->tempo.strict = read_strict_tempo(text, field.info1);
+  value->tempo.mark = read_tempo_mark(text, field.info1);
+  field.value = std::move(value);
 }

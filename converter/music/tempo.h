@@ -18,5 +18,5 @@ StrictTempo read_strict_tempo(std::string_view text, int16_t unit);
 TempoMark read_tempo_mark(std::string_view text, int16_t unit);
 
 // Reads the tempo field `field` ("Q:" and its text, with the default length
-// in force in `info1`) into its `tempo`, in both readings.
+// in force in `info1`) into its `value`'s tempo, in both readings.
 void read_tempo_field(Field& field);

@@ -89,6 +89,7 @@ void apply_field(TuneReader& r, Symbol* before, std::string& str) {
     case '\\':
       break;
     case 'K':
+      if (lenient) field.value = std::make_shared<FieldText>(FieldText{Tempo(), key});
       if (lenient && lenient_key(key)) {
         if (!key.settings.empty()) r.tune().header.key_settings_in_body = true;
         key_with_settings(r, field, key, comment);

@@ -135,10 +135,9 @@ void draw_clef(TexWriter& w, const StaffClef& clef, const StaffClef& before) {
 // strict reading always does), and the settings after its key.
 bool body_key(const TexWriter& w, const Field* f, std::string& settings) {
   settings.clear();
-  if (!w.settings().lenient) return true;
-  KeyText key = read_key_text(field_text(f->string));
-  settings = std::move(key.settings);
-  return key.names_key;
+  if (!w.settings().lenient || !f->value) return true;
+  settings = f->value->key.settings;
+  return f->value->key.names_key;
 }
 
 // Lenient: a K: field of the body, with the clef that its settings change
@@ -419,12 +418,12 @@ void draw_size(TexWriter& w, const std::string& size) {
 }
 
 void draw_tempo(TexWriter& w, const Field* tempo) {
-  if (!tempo->tempo) g_error("tempo field not read");
+  if (!tempo->value) g_error("tempo field not read");
   if (w.settings().lenient) {
-    draw_lenient_tempo(w, tempo->tempo->mark);
+    draw_lenient_tempo(w, tempo->value->tempo.mark);
     return;
   }
-  const StrictTempo& t = tempo->tempo->strict;
+  const StrictTempo& t = tempo->value->tempo.strict;
   const int16_t old_tempo_length = w.state.tempo_length;
   if (w.state.new_tune) open_tune(w);
   if (!t.valid) g_error("in Q field");

@@ -217,7 +217,7 @@ class Merger {
 // alone).
 bool is_key_change(const Field& f) {
   if (f.string.size() < 2 || f.string[0] != 'K') return false;
-  return read_key_text(std::string_view(f.string).substr(2)).names_key;
+  return f.value == nullptr || f.value->key.names_key;
 }
 
 // The length of a bar of `bars` in 32nds: its notes' time.

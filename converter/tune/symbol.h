@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "converter/tune/fraction.h"
+#include "converter/tune/key_text.h"
 #include "converter/tune/tempo.h"
 
 // Symbol kinds.
@@ -253,6 +254,13 @@ struct FieldValues {
   int16_t info2 = 0;  // K: 1 "Hp", 2 "HP"; M: denominator
 };
 
+// What a field's text says, read once: the field's letter tells which.
+struct FieldText {
+  bool operator==(const FieldText&) const = default;
+  Tempo tempo;  // Q:
+  KeyText key;  // K: (lenient)
+};
+
 // An information field met in a tune body, or the tune's key, meter and
 // tempo.
 struct Field : FieldValues {
@@ -261,19 +269,20 @@ struct Field : FieldValues {
   void reset() {
     static_cast<FieldValues&>(*this) = FieldValues();
     string.clear();
-    if (tempo) tempo.reset();
+    if (value) value.reset();
   }
   bool operator==(const Field&) const = default;
 
   std::string string;  // the whole field line, letter and colon included, stripped
-  // A tempo field's values, read once by the reader (shared by the copies
-  // of the field); null for any other field.
-  std::shared_ptr<const Tempo> tempo;
+  // What the reader read of the field's text, once (shared by the copies of
+  // the field): a tempo's values, or leniently a key's; null for any other
+  // field.
+  std::shared_ptr<const FieldText> value;
 };
-// Every member of a Field outside FieldValues is the text or the tempo that
-// `reset` clears.
+// Every member of a Field outside FieldValues is the text or its values
+// that `reset` clears.
 static_assert(sizeof(Field) == alignof(std::string) + sizeof(std::string) +
-                                   sizeof(std::shared_ptr<const Tempo>),
+                                   sizeof(std::shared_ptr<const FieldText>),
               "a Field's member that is not its text belongs to FieldValues");
 
 // Stave changes: Misc.level

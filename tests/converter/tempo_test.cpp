@@ -82,12 +82,12 @@ TEST(TempoField, BothReadingsFromTheUnitInForce) {
   f.string = "Q:C=90";
   f.info1 = 8;
   read_tempo_field(f);
-  ASSERT_NE(f.tempo, nullptr);
-  EXPECT_EQ(f.tempo->strict.length, 8);
-  EXPECT_EQ(f.tempo->strict.bpm, 90);
-  EXPECT_EQ(f.tempo->mark.beats, std::vector<int16_t>{8});
+  ASSERT_NE(f.value, nullptr);
+  EXPECT_EQ(f.value->tempo.strict.length, 8);
+  EXPECT_EQ(f.value->tempo.strict.bpm, 90);
+  EXPECT_EQ(f.value->tempo.mark.beats, std::vector<int16_t>{8});
   f.reset();
-  EXPECT_EQ(f.tempo, nullptr);
+  EXPECT_EQ(f.value, nullptr);
 }
 
 }  // namespace

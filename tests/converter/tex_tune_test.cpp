@@ -281,7 +281,7 @@ TEST(DrawTempo, MalformedTempos) {
     tempo.string = text;
     tempo.info1 = 4;
     read_tempo_field(tempo);
-    EXPECT_FALSE(tempo.tempo->strict.valid) << text;
+    EXPECT_FALSE(tempo.value->tempo.strict.valid) << text;
     EXPECT_EQ(fatal_text([&] { draw_tempo(out.w, &tempo); }), "ERROR: in Q field\n")
         << text;
   }
