@@ -19,41 +19,6 @@ namespace {
 constexpr const char* ARTICLES[] = {"The", "An",  "A",  "Na",  "Da",  "Le", "La",
                                      "Lo",  "Lou", "Un", "Une", "Les", "L'"};
 
-constexpr int BANNER_WIDTH = 79;
-
-// The length of the longest start of `text` that leaves no brace open and
-// does not end in a backslash that would take what follows it; a brace
-// after a backslash is no group brace.
-size_t balanced_length(const std::string& text) {
-  std::vector<size_t> open;  // where the braces still open begin
-  size_t end = text.size();
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\') {
-      if (i + 1 == text.size()) end = i;
-      ++i;
-    } else if (text[i] == '{') {
-      open.push_back(i);
-    } else if (text[i] == '}' && !open.empty()) {
-      open.pop_back();
-    }
-  }
-  return open.empty() ? end : std::min(end, open.front());
-}
-
-// The banner: ten asterisks, a blank, the title and a blank, then asterisks,
-// all within 79 characters. It goes into TeX as the argument of \message: a
-// title cut to the width must not leave a brace open there, nor end in a
-// backslash that takes the closing brace, or TeX reads on past the line; so
-// the cut then falls before the first brace left open or that backslash.
-std::string banner(const std::string& title) {
-  std::string head(BANNER_WIDTH, '*');
-  head[10] = ' ';
-  std::string middle = (title + " ").substr(0, BANNER_WIDTH - 11);
-  if (middle.size() < title.size() + 1) middle.resize(balanced_length(middle));
-  head.replace(11, middle.size(), middle);
-  return head;
-}
-
 // Reading one header: the run's loan, the header being filled, the line
 // being treated and the lenient reading's early fields.
 struct HeaderRead {
@@ -238,7 +203,7 @@ void header_field(HeaderRead& h, char letter, const std::string& line) {
       break;
     case 'Z':
       header.field('Z') = plain_text(h, text);
-      if (!index_kind) draw_text(*h.setup.tex, "Z", header.field('Z'));
+      if (h.setup.watcher != nullptr) h.setup.watcher->z_field(header.field('Z'));
       break;
     case 'V':
       // Leniently, a voice's definition: its clef is read with the tune.
@@ -372,7 +337,7 @@ void first_title(HeaderRead& h) {
   // On a terminal the line shows before the tune's work; in a file it waits
   // in the buffer with the rest.
   if (setup.console_is_terminal) setup.diagnostics.flush_progress();
-  if (!h.index_kind()) draw_text(*setup.tex, "Z", banner(full_title));
+  if (setup.watcher != nullptr) setup.watcher->title_read(full_title);
   if (setup.ask_transposition) ask_transposition(setup.transposition, setup.diagnostics);
   copy_if_transposed(h, h.xline);
 }

@@ -14,7 +14,6 @@
 #include "converter/music/transpose.h"
 #include "converter/reader/input.h"
 #include "converter/reader/tune_reader.h"
-#include "converter/tex/writer.h"
 #include "converter/tune/header.h"
 #include "converter/tune/settings.h"
 
@@ -27,12 +26,23 @@ struct FileDefaults {
   std::string rhythm;    // R: outside tunes; empty at each file's start
 };
 
+// What an output takes of a header where it comes in the reading: the
+// first title, as the progress line shows it, and the text of each Z:
+// field. (The TeX output writes them there, so that a run that ends on an
+// error later in the header has written them before it.)
+class HeaderWatcher {
+ public:
+  virtual ~HeaderWatcher() = default;
+  virtual void title_read(const std::string& title) = 0;
+  virtual void z_field(const std::string& text) = 0;
+};
+
 // What the run lends to the reading of one header.
 struct HeaderSetup {
   AbcInput& input;
   const Settings& settings;
   OutputKind kind;
-  TexWriter* tex;                 // takes the banner and Z: texts; null for an index
+  HeaderWatcher* watcher;         // takes the first title and the Z: texts; null for none
   TransposedText* transposed;     // the transposed copy; null without -t
   Transposition& transposition;   // set here when it is asked for
   bool ask_transposition;         // plain -t: asked for each tune

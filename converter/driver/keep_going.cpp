@@ -100,7 +100,7 @@ bool Run::converts_leniently(const std::string& text, const CarriedMusic& carrie
   LogCounts counts;
   Tune tune;
   const TuneSource trial{
-      HeaderSetup{input, settings, options_.kind, index_kind() ? nullptr : tex.tex(),
+      HeaderSetup{input, settings, options_.kind, index_kind() ? nullptr : tex.header_watcher(),
                   copies_transposed() ? &copy : nullptr, transposition, false, counts, file_,
                   selection_.x, false, quiet},
       carried, nbars_};

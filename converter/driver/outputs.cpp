@@ -1,11 +1,50 @@
 #include "converter/driver/outputs.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "common/error.h"
 #include "converter/driver/index_output.h"
 #include "converter/music/key.h"
 #include "converter/tex/tune.h"
 
 namespace {
+
+constexpr int BANNER_WIDTH = 79;
+
+// The length of the longest start of `text` that leaves no brace open and
+// does not end in a backslash that would take what follows it; a brace
+// after a backslash is no group brace.
+size_t balanced_length(const std::string& text) {
+  std::vector<size_t> open;  // where the braces still open begin
+  size_t end = text.size();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      if (i + 1 == text.size()) end = i;
+      ++i;
+    } else if (text[i] == '{') {
+      open.push_back(i);
+    } else if (text[i] == '}' && !open.empty()) {
+      open.pop_back();
+    }
+  }
+  return open.empty() ? end : std::min(end, open.front());
+}
+
+// The banner: ten asterisks, a blank, the title and a blank, then asterisks,
+// all within 79 characters. It goes into TeX as the argument of \message: a
+// title cut to the width must not leave a brace open there, nor end in a
+// backslash that takes the closing brace, or TeX reads on past the line; so
+// the cut then falls before the first brace left open or that backslash.
+std::string banner(const std::string& title) {
+  std::string head(BANNER_WIDTH, '*');
+  head[10] = ' ';
+  std::string middle = (title + " ").substr(0, BANNER_WIDTH - 11);
+  if (middle.size() < title.size() + 1) middle.resize(balanced_length(middle));
+  head.replace(11, middle.size(), middle);
+  return head;
+}
 
 // Whether the melody holds a note or a rest.
 bool has_music(const Tune& tune) {
@@ -51,6 +90,10 @@ bool TexOutput::write_tune(const Tune& tune) {
 }
 
 void TexOutput::tex_line(const std::string& text) { draw_text(writer_, nullptr, text); }
+
+void TexOutput::title_read(const std::string& title) { draw_text(writer_, "Z", banner(title)); }
+
+void TexOutput::z_field(const std::string& text) { draw_text(writer_, "Z", text); }
 
 IndexOutput::IndexOutput(const std::string& format, const Settings& settings,
                          SelectionState& selection, MeterState& meter, Diagnostics& diagnostics,

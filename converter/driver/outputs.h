@@ -14,6 +14,7 @@
 #include "common/index_io.h"
 #include "common/record.h"
 #include "common/text_sink.h"
+#include "converter/driver/header.h"
 #include "converter/driver/log.h"
 #include "converter/driver/manifest.h"
 #include "converter/driver/selection.h"
@@ -52,12 +53,13 @@ class MainOutput : public TuneOutput {
   // The lines written so far, a withdrawn part's not counted, by an output
   // made to count them (for the manifest); else 0.
   virtual size_t lines() const = 0;
-  // The TeX writer that the header's banner and Z: texts go to, or null.
-  virtual TexWriter* tex() { return nullptr; }
+  // What takes the header's first title and Z: texts as they are read, or
+  // null.
+  virtual HeaderWatcher* header_watcher() { return nullptr; }
 };
 
 // The TeX output.
-class TexOutput : public MainOutput {
+class TexOutput : public MainOutput, public HeaderWatcher {
  public:
   // Writes for `package` under `settings` (which must outlive it), its
   // warnings to `diagnostics`; into `name`, or into memory (a trial's)
@@ -68,7 +70,11 @@ class TexOutput : public MainOutput {
   bool write_tune(const Tune& tune) override;
   void tex_line(const std::string& text) override;
   size_t lines() const override { return writer_.lines(); }
-  TexWriter* tex() override { return &writer_; }
+  HeaderWatcher* header_watcher() override { return this; }
+  // A banner with the tune's first title, a TeX message.
+  void title_read(const std::string& title) override;
+  // The Z: text, a TeX message.
+  void z_field(const std::string& text) override;
   void mark() override { writer_.mark(); }
   void keep() override { writer_.keep(); }
   void withdraw() override { writer_.withdraw(); }

@@ -110,7 +110,7 @@ std::vector<TuneOutput*> Run::outputs() {
 }
 
 TuneSource Run::source() {
-  return TuneSource{HeaderSetup{input_, settings_, options_.kind, main_->tex(),
+  return TuneSource{HeaderSetup{input_, settings_, options_.kind, main_->header_watcher(),
                                 copies_transposed() ? &transposed_.copy() : nullptr,
                                 transposition_,
                                 options_.transpose_mode == TransposeMode::kAskPerTune,
