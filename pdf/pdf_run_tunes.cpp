@@ -113,6 +113,7 @@ bool PdfRun::typeset_tunes() {
 }
 
 void PdfRun::report_left_out() {
+  const std::string here = absolute(".").substr(0, absolute(".").size() - 1);
   for (size_t r = 0; r < sections_.size(); ++r) {
     const Section& section = sections_[r];
     for (size_t e = 0; e < section.manifest.size(); ++e) {
@@ -122,7 +123,9 @@ void PdfRun::report_left_out() {
       if (entry.outcome == ManifestTune::Outcome::kNoMusic) {
         say(name + ": it has no music");
       } else if (entry.outcome == ManifestTune::Outcome::kError) {
-        say(name + ": " + entry.why);
+        // The converter names the file as the command handed it, under the
+        // current folder; the user gave it as `name` says.
+        say(name + ": " + without_folder(entry.why, here));
       } else if (section.ids[e] >= 0 &&
                  tunes_[static_cast<size_t>(section.ids[e])].left_out) {
         status_ = 1;

@@ -148,6 +148,22 @@ TEST(PdfCommand, ABandScoreOfSixVoicesAndThreeHundredBars) {
   EXPECT_EQ(run.files["band.pdf"].substr(0, 5), "%PDF-");
 }
 
+// A tune the converter leaves out is named with its message, which names
+// the file as the user gave it, not by the path the command handed on.
+TEST(PdfCommand, ATuneTheConverterLeavesOutIsNamedWithItsError) {
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
+  RunResult run = run_pdf(
+      {"t.abc"}, {{"t.abc", "X:1\nT:Good\nK:C\nCDEF|]\n\nX:2\nT:Bad\nK:C\nCD ,EF|]\n"}});
+  EXPECT_EQ(run.status, 1);
+  // The octave mark after a blank: line 9, column 4.
+  EXPECT_NE(run.err.find("morvalen-pdf: left out t.abc:2 Bad: error in input file t.abc: "
+                         "tune X:2 \"Bad\", line no. 9, column 4 - syntax error - octaver "
+                         "cannot follow space\n"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST(PdfCommand, TunesThatStopTexAreLeftOutAndNamed) {
   if (!have_page_tools())
     GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
