@@ -9,8 +9,38 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
+
+// The settings of TeX's path library that keep a TeX run within its walls:
+// they replace whatever the environment gives them.
+constexpr const char* kWalls[] = {"shell_escape=f", "shell_escape_commands=",
+                                  "openin_any=p", "openout_any=p"};
+
+// Whether the environment entry `entry` ("NAME=value") sets the same
+// variable as `wall`.
+bool same_variable(const char* entry, const char* wall) {
+  const char* equals = std::strchr(wall, '=');
+  const size_t length = static_cast<size_t>(equals - wall) + 1;
+  return std::strncmp(entry, wall, length) == 0;
+}
+
+// The environment of a child: ours, with the walls in place of any setting
+// of their variables.
+std::vector<std::string> walled_environment() {
+  std::vector<std::string> env;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    bool walled = false;
+    for (const char* wall : kWalls) walled = walled || same_variable(*entry, wall);
+    if (!walled) env.emplace_back(*entry);
+  }
+  for (const char* wall : kWalls) env.emplace_back(wall);
+  return env;
+}
 
 bool executable(const std::string& path) {
   struct stat st {};
@@ -34,6 +64,10 @@ pid_t start_command(const Command& command) {
   for (const std::string& arg : command.argv)
     argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  const std::vector<std::string> env_text = walled_environment();
+  std::vector<char*> env;
+  for (const std::string& entry : env_text) env.push_back(const_cast<char*>(entry.c_str()));
+  env.push_back(nullptr);
   int out = -1;
   if (!command.output.empty()) {
     out = open_output(command.output);
@@ -56,7 +90,7 @@ pid_t start_command(const Command& command) {
       dup2(out, STDERR_FILENO);
     }
     if (!command.folder.empty() && chdir(command.folder.c_str()) != 0) _exit(127);
-    execvp(argv[0], argv.data());
+    execvpe(argv[0], argv.data(), env.data());
     _exit(127);
   }
   int saved = errno;

@@ -3,7 +3,11 @@
 //
 // A program is started from an argument vector, never through a shell, so
 // no file or tune name can change what is run. Its output goes to a file of
-// the caller's choice or to the command's own streams.
+// the caller's choice or to the command's own streams. Every program runs
+// with TeX's walls up, whatever the user's environment says: no shell
+// escape, and files read and written only by a name within the folder it
+// runs in (or found in TeX's own tree), since the tunes TeX reads may come
+// from strangers.
 #pragma once
 
 #include <string>

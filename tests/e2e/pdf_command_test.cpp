@@ -164,6 +164,44 @@ TEST(PdfCommand, ATuneTheConverterLeavesOutIsNamedWithItsError) {
       << run.err;
 }
 
+// TeX on a stranger's file, in an environment that would let TeX out
+// (shell_escape=t, openin_any=a, openout_any=a): a line of TeX in the file
+// reads nothing, writes nothing and runs nothing outside the work folder,
+// strictly and leniently.
+TEST(PdfCommand, TexOnAStrangersFileStaysWithinItsWalls) {
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
+  const std::filesystem::path outside = std::filesystem::temp_directory_path() /
+                                        ("morvalen-walls-" + std::to_string(getpid()));
+  std::filesystem::create_directories(outside);
+  const std::string ran = (outside / "ran").string();
+  const std::string wrote = (outside / "wrote").string();
+  const std::string tunes = "\\input /etc/passwd\n"
+                            "\\immediate\\write18{touch " + ran + "}\n"
+                            "\\immediate\\openout9=" + wrote + " \\immediate\\closeout9\n"
+                            "X:1\nT:Stranger\nM:4/4\nL:1/8\nK:G\nGABc d4|]\n";
+  const char* walls[] = {"shell_escape", "openin_any", "openout_any"};
+  setenv("shell_escape", "t", 1);
+  setenv("openin_any", "a", 1);
+  setenv("openout_any", "a", 1);
+  for (const std::vector<std::string>& reading :
+       {std::vector<std::string>{}, std::vector<std::string>{"--strict"}}) {
+    std::vector<std::string> args = reading;
+    args.insert(args.end(), {"-o", "s.pdf", "s.abc"});
+    RunResult run = run_pdf(args, {{"s.abc", tunes}});
+    std::string text;
+    if (run.files.count("s.pdf")) {
+      for (const std::string& page : pdf_pages(run.files["s.pdf"])) text += page;
+    }
+    EXPECT_EQ(text.find("root:"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(ran)) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(wrote + ".tex")) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(wrote)) << run.err;
+  }
+  for (const char* wall : walls) unsetenv(wall);
+  std::filesystem::remove_all(outside);
+}
+
 TEST(PdfCommand, TunesThatStopTexAreLeftOutAndNamed) {
   if (!have_page_tools())
     GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
