@@ -2,8 +2,12 @@
 // work folder and joining the parts (see pdf_run.h).
 #include "pdf/pdf_run.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -25,6 +29,7 @@ void PdfRun::say(const std::string& text) {
 }
 
 int PdfRun::run() {
+  if (!settle_output()) return 1;
   if (!find_tools()) return 1;
   if (work_.path().empty()) {
     say("cannot make a work folder");
@@ -86,11 +91,26 @@ bool PdfRun::find_tools() {
     }
     jobs_ = 1;
   }
+  return true;
+}
+
+bool PdfRun::settle_output() {
   std::string first = options_.selections.front().file;
-  pdf_ = !options_.output.empty() ? options_.output
-         : first == "-"           ? "music.pdf"
-                                  : without_abc(first) + ".pdf";
-  pdf_ = absolute(pdf_);
+  const std::string given = !options_.output.empty() ? options_.output
+                           : first == "-"           ? "music.pdf"
+                                                    : without_abc(first) + ".pdf";
+  pdf_ = absolute(given);
+  for (const Selection& selection : options_.selections) {
+    if (selection.file == "-") continue;
+    // The converter reads the name as given, or with ".abc" after it.
+    for (const std::string& input : {selection.file, selection.file + ".abc"}) {
+      std::error_code error;
+      if (fs::equivalent(pdf_, input, error) && !error) {
+        say("output file " + given + " is also an input");
+        return false;
+      }
+    }
+  }
   return true;
 }
 
@@ -141,9 +161,22 @@ bool PdfRun::join_pdfs() {
       return false;
     }
   }
+  // Written beside the PDF under a name of its own, then renamed into
+  // place, so that an old PDF stays whole until the new one is.
+  std::string temporary = pdf_ + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
   std::error_code error;
-  fs::copy_file(joined, pdf_, fs::copy_options::overwrite_existing, error);
-  if (error) {
+  if (fd >= 0) {
+    close(fd);
+    fs::copy_file(joined, temporary, fs::copy_options::overwrite_existing, error);
+    // The permissions a new file gets (mkstemp's are the owner's alone).
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (!error) fs::permissions(temporary, static_cast<fs::perms>(0666 & ~mask), error);
+    if (!error) fs::rename(temporary, pdf_, error);
+  }
+  if (fd < 0 || error) {
+    if (fd >= 0) fs::remove(temporary, error);
     say("cannot write " + pdf_);
     return false;
   }

@@ -58,6 +58,11 @@ class PdfRun {
   // false, having said why, when one is missing.
   bool find_tools();
 
+  // Settles the PDF's name and refuses it when it is the same file as an
+  // input (by device and inode, through links): the PDF would replace the
+  // tunes. Returns false, having said why, then.
+  bool settle_output();
+
   // Copies the macro file, its companion and the settings into the work
   // folder, and reads the front matter (the command line's over the
   // file's). Returns false, having said why, on a failure.

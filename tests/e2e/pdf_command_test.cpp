@@ -164,6 +164,28 @@ TEST(PdfCommand, ATuneTheConverterLeavesOutIsNamedWithItsError) {
       << run.err;
 }
 
+// The PDF never replaces the tunes: an output that is an input, named as
+// the converter reads it (with or without ".abc"), is refused before
+// anything runs, the tunes untouched. A PDF that is written replaces the
+// old one whole, leaving nothing else beside it.
+TEST(PdfCommand, AnOutputThatIsAnInputIsRefusedAndAPdfReplacedWhole) {
+  const std::string tune = "X:1\nT:Kept\nM:4/4\nL:1/8\nK:G\nGABc d4|]\n";
+  for (const char* selection : {"reels.abc", "reels"}) {
+    RunResult same = run_pdf({"-o", "reels.abc", selection}, {{"reels.abc", tune}});
+    EXPECT_EQ(same.status, 1) << selection;
+    EXPECT_EQ(same.err, "morvalen-pdf: output file reels.abc is also an input\n") << selection;
+    EXPECT_EQ(same.files["reels.abc"], tune) << selection;
+  }
+  if (!have_page_tools())
+    GTEST_SKIP() << "TeX with MusiXTeX and pdftotext are not installed";
+  RunResult run = run_pdf({"reels.abc"}, {{"reels.abc", tune}, {"reels.pdf", "old"}});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.files["reels.pdf"].substr(0, 5), "%PDF-");
+  std::set<std::string> names;
+  for (const auto& [name, text] : run.files) names.insert(name);
+  EXPECT_EQ(names, (std::set<std::string>{"reels.abc", "reels.pdf"}));
+}
+
 // TeX on a stranger's file, in an environment that would let TeX out
 // (shell_escape=t, openin_any=a, openout_any=a): a line of TeX in the file
 // reads nothing, writes nothing and runs nothing outside the work folder,
