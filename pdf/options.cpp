@@ -27,6 +27,7 @@ const char* const kPdfUsage =
     "  --key-index      an index by key as well\n"
     "  --rhythm-index   an index by rhythm (R:) as well\n"
     "  --incipits       the opening bars of every tune, in title order\n"
+    "  --               end of the options: what follows are selections\n"
     "  -h, --help       show this help;  --version  show the version\n"
     "\n"
     "See morvalen-pdf(1).\n";
@@ -44,15 +45,38 @@ std::string* text_option(const std::string& arg, PdfOptions& options) {
   return nullptr;
 }
 
+// Adds the selection `arg` with the lines of TeX and the heading given
+// before it (both then emptied). Returns what is wrong with it, or "".
+std::string add_selection(const std::string& arg, std::vector<std::string>& tex_lines,
+                          std::string& heading, PdfOptions& options) {
+  const std::string file = arg == "-" ? arg : arg.substr(0, arg.find(':'));
+  if (file.empty()) return "the selection \"" + arg + "\" names no file";
+  Selection selection;
+  selection.argument = arg;
+  selection.file = file;
+  selection.tex_lines.swap(tex_lines);
+  selection.heading.swap(heading);
+  options.selections.push_back(std::move(selection));
+  return "";
+}
+
 }  // namespace
 
 std::string read_options(const std::vector<std::string>& args, PdfOptions& options) {
   std::vector<std::string> tex_lines;
   std::string heading;
+  bool options_end = false;  // "--" was given: every argument after it is a selection
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     bool has_value = i + 1 < args.size();
-    if (std::string* value = text_option(arg, options)) {
+    if (options_end || (arg.size() > 1 && arg[0] != '-' && arg[0] != '\\') || arg == "-") {
+      if (std::string problem = add_selection(arg, tex_lines, heading, options); !problem.empty())
+        return problem;
+    } else if (arg.empty()) {
+      return "an empty selection names no file";
+    } else if (arg == "--") {
+      options_end = true;
+    } else if (std::string* value = text_option(arg, options)) {
       if (!has_value) return "no value after " + arg;
       *value = args[++i];
     } else if (arg == "--heading") {
@@ -60,7 +84,10 @@ std::string read_options(const std::vector<std::string>& args, PdfOptions& optio
       heading = args[++i];
     } else if (arg == "-j") {
       if (!has_value) return "no value after -j";
-      options.jobs = std::atoi(args[++i].c_str());
+      const std::string& jobs = args[++i];
+      options.jobs = jobs.size() <= 2 && jobs.find_first_not_of("0123456789") == std::string::npos
+                         ? std::atoi(jobs.c_str())
+                         : 0;
       if (options.jobs < 1 || options.jobs > 64) return "-j takes a number from 1 to 64";
     } else if (arg == "--bar-numbers") {
       if (!has_value) return "no value after --bar-numbers";
@@ -94,15 +121,11 @@ std::string read_options(const std::vector<std::string>& args, PdfOptions& optio
       return "unknown option " + arg;
     } else if (arg.size() > 1 && arg[0] == '-') {
       options.converter_options.push_back(arg);
-    } else if (!arg.empty() && arg[0] == '\\') {
+    } else if (arg[0] == '\\') {
       tex_lines.push_back(arg);
-    } else {
-      Selection selection;
-      selection.argument = arg;
-      selection.file = arg == "-" ? arg : arg.substr(0, arg.find(':'));
-      selection.tex_lines.swap(tex_lines);
-      selection.heading.swap(heading);
-      options.selections.push_back(std::move(selection));
+    } else if (std::string problem = add_selection(arg, tex_lines, heading, options);
+               !problem.empty()) {
+      return problem;
     }
   }
   if (!tex_lines.empty() && !options.selections.empty()) {

@@ -240,6 +240,10 @@ TEST(PdfOptions, OwnOptionsConverterOptionsAndSelections) {
       {{"-i", "a.abc"}, "option -i writes an index, not music: use morvalen -i"},
       {{"--bok", "a.abc"}, "unknown option --bok"},
       {{"-j", "0", "a.abc"}, "-j takes a number from 1 to 64"},
+      {{"-j", "2x", "a.abc"}, "-j takes a number from 1 to 64"},
+      {{"a.abc", ""}, "an empty selection names no file"},
+      {{":1-3"}, "the selection \":1-3\" names no file"},
+      {{"--", ""}, "the selection \"\" names no file"},
       {{"--bar-numbers"}, "no value after --bar-numbers"},
       {{"--bar-numbers", "0", "a.abc"},
        "--bar-numbers takes line, none or a number of bars from 1 to 9999"},
@@ -252,6 +256,16 @@ TEST(PdfOptions, OwnOptionsConverterOptionsAndSelections) {
     PdfOptions bad;
     EXPECT_EQ(read_options(c.args, bad), c.error) << c.args[0];
   }
+  // After "--" every argument is a selection, one that begins with '-'
+  // or a backslash too.
+  PdfOptions ended;
+  EXPECT_EQ(read_options({"--strict", "--", "-lead.abc", "--book"}, ended), "");
+  EXPECT_TRUE(ended.strict);
+  EXPECT_FALSE(ended.book);
+  ASSERT_EQ(ended.selections.size(), 2u);
+  EXPECT_EQ(ended.selections[0].file, "-lead.abc");
+  EXPECT_EQ(ended.selections[1].file, "--book");
+
   // The choice of bars numbered, as the macro file takes it.
   for (auto [given, taken] : {std::pair{"line", "line"}, std::pair{"none", "none"},
                               std::pair{"4", "4"}, std::pair{"0016", "16"}}) {
