@@ -113,7 +113,9 @@ bool PdfRun::typeset_tunes() {
 }
 
 void PdfRun::report_left_out() {
-  const std::string here = absolute(".").substr(0, absolute(".").size() - 1);
+  // The current folder, as `absolute` puts it before a name.
+  std::string here = absolute(".");
+  here.pop_back();
   for (size_t r = 0; r < sections_.size(); ++r) {
     const Section& section = sections_[r];
     for (size_t e = 0; e < section.manifest.size(); ++e) {

@@ -402,10 +402,7 @@ std::string article(const std::string& s) {
 }
 
 std::string plain_title(const std::string& text, bool lenient) {
-  std::string title = detex(lenient ? text_letters(text) : text);
-  title.erase(title.find_last_not_of(" \t") + 1);
-  title.erase(0, title.find_first_not_of(" \t"));
-  return title;
+  return std::string(trimmed(detex(lenient ? text_letters(text) : text)));
 }
 
 std::string detex(const std::string& s) {

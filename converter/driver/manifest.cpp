@@ -63,13 +63,6 @@ void add_field(std::string& line, std::string_view text) {
   append_manifest_text(line, text);
 }
 
-// `text` without blanks and tabs at either end.
-std::string_view trimmed(std::string_view text) {
-  const size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(" \t") + 1 - start);
-}
-
 }  // namespace
 
 std::string manifest_line(const ManifestEntry& entry) {

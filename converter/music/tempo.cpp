@@ -10,12 +10,6 @@
 
 namespace {
 
-// `s` without its leading blanks and tabs.
-const char* skip_blanks(const char* s) {
-  while (*s == ' ' || *s == '\t') ++s;
-  return s;
-}
-
 // Reads a beat "n/d" or "Cn" (n units of `unit`; `count`, when given, is
 // n and stays as it is for "C") at `p`; 0 when there is none.
 int16_t read_beat(const char*& p, int16_t unit, int16_t& count) {
@@ -76,9 +70,7 @@ std::string unquoted(std::string_view text) {
   for (char c : text) {
     if (c != '"') t += c;
   }
-  const size_t first = t.find_first_not_of(" \t");
-  if (first == std::string::npos) return std::string();
-  return t.substr(first, t.find_last_not_of(" \t") - first + 1);
+  return std::string(trimmed(t));
 }
 
 }  // namespace

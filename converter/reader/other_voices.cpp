@@ -36,8 +36,7 @@ void OtherVoices::finish() {
     end_beam(r);
     complete_last_note(r);
     Voice& v = *r.voice;
-    for (Decoration& d : r.pending_decorations) v.loose_decorations.push_back(std::move(d));
-    r.pending_decorations.clear();
+    keep_loose_decorations(r);
     process_beams(v.symbols.size(), v.symbols.first());
   }
 }

@@ -61,8 +61,7 @@ void finish_tune(TuneReader& r) {
   last->newline = END_OF_PIECE;
   if (r.settings().justification) last->justify = true;
   Voice& melody = r.tune().melody();
-  for (Decoration& d : r.pending_decorations) melody.loose_decorations.push_back(std::move(d));
-  r.pending_decorations.clear();
+  keep_loose_decorations(r);
   process_beams(melody.symbols.size(), melody.symbols.first());
   melody.staves = r.key().staves;
   if (r.other_voices) r.other_voices->finish();

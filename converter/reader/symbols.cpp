@@ -95,6 +95,11 @@ void complete_last_note(TuneReader& r) {
   r.note = nullptr;
 }
 
+void keep_loose_decorations(TuneReader& r) {
+  for (Decoration& d : r.pending_decorations) r.voice->loose_decorations.push_back(std::move(d));
+  r.pending_decorations.clear();
+}
+
 void open_note(TuneReader& r) {
   Note* n = r.note;
   if (n == nullptr || n->pitch != NO_PITCH ||

@@ -19,6 +19,10 @@ void new_symbol(TuneReader& r, SymbolKind type);
 // for the last symbol of a tune. `r.note` is null afterwards.
 void complete_last_note(TuneReader& r);
 
+// At the end of a voice's music: the decorations still waiting for a note
+// stay with the reader's voice, as its loose decorations.
+void keep_loose_decorations(TuneReader& r);
+
 // The note-opening rule of the elements that may stand before a note
 // letter: a new NOTE symbol unless the open note symbol is still pitchless
 // and its beam has not ended.

@@ -19,6 +19,7 @@
 #include "converter/tex/voices.h"
 #include "converter/tex/words.h"
 #include "converter/tex/writer.h"
+#include "converter/tune/abc_text.h"
 
 namespace {
 
@@ -31,12 +32,6 @@ bool is_written(const TexWriter& w, const Field* f) {
 // The text of a field after its letter and colon.
 std::string field_text(const std::string& field) {
   return field.size() > 2 ? field.substr(2) : std::string();
-}
-
-// `s` without its leading blanks and tabs.
-const char* skip_blanks(const char* s) {
-  while (*s == ' ' || *s == '\t') ++s;
-  return s;
 }
 
 // Writes the symbol at `s` by its kind and returns the number of symbols

@@ -80,6 +80,12 @@ std::string left_trimmed(std::string_view in) {
   return std::string(start == std::string_view::npos ? std::string_view() : in.substr(start));
 }
 
+std::string_view trimmed(std::string_view in) {
+  const size_t start = in.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  return in.substr(start, in.find_last_not_of(" \t") + 1 - start);
+}
+
 namespace {
 
 // The accented letters of the text escapes: a mark, the name the letters'

@@ -33,6 +33,15 @@ std::string stripcpy(std::string_view in);
 // `in` without the blanks and tabs it begins with.
 std::string left_trimmed(std::string_view in);
 
+// `in` without blanks and tabs at either end.
+std::string_view trimmed(std::string_view in);
+
+// `s` without its leading blanks and tabs.
+inline const char* skip_blanks(const char* s) {
+  while (is_blank(*s)) ++s;
+  return s;
+}
+
 // The value of the setting `name` ("clef", "nm") in a field's text of
 // settings `name=value` (a "V:" or "K:" line after its letter): the text
 // between quotes when the value is quoted, else up to the next blank; empty

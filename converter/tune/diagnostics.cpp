@@ -44,12 +44,16 @@ long Diagnostics::column() const {
   return at - line_.start + 1;
 }
 
+std::string Diagnostics::tune_name() const {
+  std::string text = "tune X:" + number_;
+  if (!title_.empty()) text += " \"" + title_ + "\"";
+  return text;
+}
+
 std::string Diagnostics::where() const {
   const long line = at_ != nullptr ? at_->line : 0;
   if (!lenient_ || !in_tune_) return format("line no. %ld", line);
-  std::string text = "tune X:" + number_;
-  if (!title_.empty()) text += " \"" + title_ + "\"";
-  text += format(", line no. %ld", line);
+  std::string text = tune_name() + format(", line no. %ld", line);
   const long column = this->column();
   if (column > 0) text += format(", column %ld", column);
   return text;
@@ -74,9 +78,7 @@ void Diagnostics::tune_warning(const char* fmt, ...) {
   const std::string message = vformat(fmt, args);
   va_end(args);
   if (lenient_ && in_tune_) {
-    std::string tune = "tune X:" + number_;
-    if (!title_.empty()) tune += " \"" + title_ + "\"";
-    put("WARNING: " + tune + " - " + message + "\n");
+    put("WARNING: " + tune_name() + " - " + message + "\n");
   } else {
     put("WARNING: " + message + "\n");
   }

@@ -74,7 +74,6 @@ class Diagnostics {
   void end_tune();
   // Whether messages go nowhere (a trial's).
   void set_silent(bool silent) { silent_ = silent; }
-  bool silent() const { return silent_; }
 
   // A warning about the line read last: "WARNING: line no. N - MESSAGE".
   void warning(const char* fmt, ...) PRINTF_LIKE(2, 3);
@@ -101,6 +100,8 @@ class Diagnostics {
   FatalError positioned(const InputError& error) const;
 
  private:
+  // The tune a lenient message names: "tune X:N" and its title in quotes.
+  std::string tune_name() const;
   // Where a message is: "line no. N", leniently after its tune and with
   // its column.
   std::string where() const;

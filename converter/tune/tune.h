@@ -41,7 +41,6 @@ class SymbolList {
   void clear();
 
   // Whether the list holds at most MAX_N_BLOCKS blocks (the default).
-  bool limited() const { return limited_; }
   void set_limited(bool limited) { limited_ = limited; }
 
   Symbol* first() const { return blocks_.empty() ? nullptr : blocks_[0].get(); }  // symbol 0, or null
